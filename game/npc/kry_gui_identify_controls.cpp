@@ -21,6 +21,7 @@
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/cards/kry_card_downgrade_frame.h"
 #include "game/gui/cards/kry_cards_save.h"
+#include "game/gui/cards/kry_legendary_vote_frame.h"
 #include "game/gui/kry_gui_child.h"
 #include "game/gui/look/kry_gui_params.h"
 #include "game/npc/kry_identify_card_sequence.h"
@@ -76,6 +77,12 @@ void RemoveChild(Vek::GUIWidget* parent, const char* name) {
         Vek::RefPtr<Vek::GUIWidget> hold(child);
         child->RemoveFromParents();
     }
+}
+
+// A vote needs a running chat bot with a voting time: one of 0 would never end.
+bool LegendaryVoteOn() {
+    auto time = KryGetGameHooks().m_ChatBotVotingTime;
+    return time && time() > 0;
 }
 
 u32 FreeplayTier() {
@@ -274,7 +281,7 @@ void KryGUIIdentifyControls::RefreshIdentifyButton() {
     if (Vek::GUITextWidget* cost = m_IdentifyPrice.Get()) cost->m_Color = Vek::Color(0xFFFFFFFFu);
     if (auto* glow = KryGuiChild<Vek::GUISpriteWidget>(button, "glow"))
         glow->m_Color = Vek::Color((glow->m_Color.m_Value & 0xFFFFFFu) | (possible ? 96u << 24 : 0u));
-    button->SetEventID(kEventIdentify);
+    button->SetEventID(selected && selected->GetShownRarity() == 2 && LegendaryVoteOn() ? kEventVote : kEventIdentify);
 }
 
 KryCardWidget* KryGUIIdentifyControls::FindCardWidget(const KryCard* card) const {
@@ -313,6 +320,34 @@ void KryGUIIdentifyControls::IdentifyCard(KryCardWidget* widget) {
     m_Selected.Reset(nullptr);
     section->RemoveObject(selected);
     RefreshIdentifyButton();
+}
+
+bool KryGUIIdentifyControls::CanHoldLegendaryVote() const {
+    const KryCardWidget* selected = m_Selected.Get();
+    const KryCharacter* hero = Hero();
+    return selected && selected->GetCard() && selected->GetShownRarity() == 2 && LegendaryVoteOn() && hero &&
+           hero->CountVariantCandidates(2) > 0;
+}
+
+bool KryGUIIdentifyControls::StartLegendaryVote() {
+    Vek::AppObject* layer = HudLayer();
+    if (!CanHoldLegendaryVote() || !layer || KryLegendaryVoteFrame::Get()) return false;
+    Vek::RefPtr<KryLegendaryVoteFrame> frame(new KryLegendaryVoteFrame(VekString("Confirm Unlock")));
+    m_VoteWidget.Reset(m_Selected.Get());
+    frame->StartVote(m_Selected.Get());
+    Vek::WeakPtr<KryGUIIdentifyControls> page(this);
+    frame->SetWinnerCallback([page](KryCardVariant* variant) {
+        KryGUIIdentifyControls* self = page.Get();
+        KryCardWidget* widget = self ? self->m_VoteWidget.Get() : nullptr;
+        if (!widget || !variant || !variant->GetCard()) return;
+        widget->SetCard(variant->GetCard());
+        widget->SetVariant(variant);
+    });
+    frame->SetClosedCallback([page] {
+        if (KryGUIIdentifyControls* self = page.Get()) self->m_VoteIdentifyPending = true;
+    });
+    layer->InsertObject(frame.Get(), VEK_GROUP_DEFAULT, 0);
+    return true;
 }
 
 void KryGUIIdentifyControls::IdentifyAll() {
@@ -433,6 +468,13 @@ bool KryGUIIdentifyControls::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         RefreshParents();
         return false;
     }
+    if (m_VoteIdentifyPending) {
+        m_VoteIdentifyPending = false;
+        // The voted card, even when the selection moved during the vote.
+        if (KryCardWidget* voted = m_VoteWidget.Get()) m_Selected.Reset(voted);
+        Vek::GUINotifyEvent identify(kEventIdentify, this);
+        OnEvent(identify);
+    }
     return KryGUIPadSupportingControls::UpdateAt(dt, x, y, z);
 }
 
@@ -447,8 +489,11 @@ bool KryGUIIdentifyControls::OnEvent(Vek::Event& event) {
     Vek::RefPtr<KryGUIIdentifyControls> self(this);
     switch (event.m_Param) {
         case kEventBack: RefreshParents(); return false;
-        case kEventIdentify:
-        case kEventVote: IdentifyCard(nullptr); return false;
+        case kEventVote:
+            // The chat is still voting on a card.
+            if (KryLegendaryVoteFrame::Get() || StartLegendaryVote()) return false;
+            [[fallthrough]];
+        case kEventIdentify: IdentifyCard(nullptr); return false;
         case kEventIdentifyAll: {
             const KryCharacter* hero = Hero();
             Vek::AppObject* layer = HudLayer();

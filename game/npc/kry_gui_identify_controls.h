@@ -48,6 +48,13 @@ class KryGUIIdentifyControls : public KryGUIPadSupportingControls, public Vek::S
     void IdentifyCard(KryCardWidget* widget);
     // Reveals every card of the list, 0.2 s apart; nothing when the gold is short.
     void IdentifyAll();
+    // A legendary card is selected, the chat bot's vote is on and the hero
+    // has a legend to grant as the other candidate.
+    bool CanHoldLegendaryVote() const;
+    // Opens the viewers' vote between the selected card and a granted
+    // legend; the winner is identified once the vote ends. False when no
+    // vote can be held.
+    bool StartLegendaryVote();
     KryCardWidget* FindCardWidget(const KryCard* card) const;
 
     // The gold to identify the widget's card: the legendary price for a legendary variant.
@@ -67,11 +74,13 @@ class KryGUIIdentifyControls : public KryGUIPadSupportingControls, public Vek::S
     Vek::WeakPtr<Vek::GUITextWidget> m_IdentifyLabel, m_IdentifyPrice;
     std::vector<AllStep> m_AllSteps;
     Vek::WeakPtr<KryCardWidget> m_Selected;
+    Vek::WeakPtr<KryCardWidget> m_VoteWidget;
     f32 m_ListScroll = 0;
     u32 m_AllTotal = 0;
     bool m_AllRunning = false;
     bool m_Built = false;
     bool m_PadLayout = false;
+    bool m_VoteIdentifyPending = false;
 
 private:
     Vek::GUIWidget* ListBox() const;

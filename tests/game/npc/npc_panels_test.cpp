@@ -3,7 +3,8 @@
 // hero's unidentified variants listed, the price by rarity, a card
 // identified only when the gold covers it, the gold taken with the
 // identification (also when the reveal is cut short), and identify-all
-// with its total. The rune selling page: a widget per owned rune type and
+// with its total; a legendary card chosen by the chat's vote before it is
+// identified. The rune selling page: a widget per owned rune type and
 // a sale's gold by type.
 
 #include "engine/core/root/root.h"
@@ -11,17 +12,23 @@
 #include "engine/gui/gui_events.h"
 #include "engine/platform/media/audio_device.h"
 #include "engine/platform/media/sound_manager.h"
+#include "engine/platform/online/chat_twitch_connection.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/bot/kry_game_bot.h"
+#include "game/bot/kry_game_bot_start.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/cards/kry_gui_upgrade_card_sequence.h"
+#include "game/gui/cards/kry_legendary_vote_frame.h"
 #include "game/gui/dialogs/kry_card_disco_frame.h"
 #include "game/gui/npc/kry_sell_runes_controls.h"
 #include "game/npc/kry_gui_confirm_frames.h"
 #include "game/npc/kry_gui_identify_controls.h"
 #include "game/npc/kry_gui_upgrade_controls.h"
 #include "game/npc/kry_identify_card_sequence.h"
+#include "tests/engine/platform/online/loopback.h"
 #include "tests/game/hud/hud_layer_fixture.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +138,61 @@ protected:
     }
 };
 using SlotUnlockTest = NpcPanelTest;
+
+// The game's chat bot logged in to a chat server on the loopback.
+class IdentifyVoteTest : public NpcPanelTest {
+protected:
+    IdentifyVoteTest() : m_Hooks(KryGetGameHooks()) {}
+    void SetUp() override {
+        KryInstallGameBot();
+        m_Bot = new KryGameBot("Game Bot");
+        auto connection = std::make_unique<Vek::TwitchConnection>("anna", "anna", "oauth:token", "#anna");
+        m_Chat = connection.get();
+        m_Chat->SetServer("127.0.0.1", m_Listener.Port());
+        m_Chat->SetPlainTcp(true);
+        m_Chat->SetState(Vek::kConnectionConnecting);
+        ASSERT_TRUE(m_Chat->Start());
+        m_Server = std::make_unique<VekTest::LoopbackPeer>(m_Listener.Accept());
+        ASSERT_EQ(m_Server->ReadUntil("USER anna\r\n").empty(), false);
+        ASSERT_TRUE(m_Server->Send(":tmi.twitch.tv 001 anna :Welcome\r\n"));
+        ASSERT_TRUE(VekTest::TickUntil(*m_Chat, [this] { return m_Chat->GetState() == Vek::kConnectionJoining; }));
+        ASSERT_TRUE(m_Server->Send(":anna!anna@anna.tmi.twitch.tv JOIN #anna\r\n"));
+        ASSERT_TRUE(VekTest::TickUntil(*m_Chat, [this] { return m_Chat->GetState() == Vek::kConnectionConnected; }));
+        m_Chat->SetObserver(m_Bot.Get());
+        m_Bot->m_Connection = std::move(connection);
+    }
+    void TearDown() override {
+        if (KryLegendaryVoteFrame* frame = KryLegendaryVoteFrame::Get()) m_Hud->RemoveObject(frame);
+        m_Bot = nullptr;
+        KryGetGameHooks() = m_Hooks;
+    }
+    void SetVotingTime(u8 seconds) {
+        KryGameBotOptions options;
+        options.m_LegendVotingTime = seconds;
+        m_Bot->SetOptions(options);
+    }
+    void Chat(const std::vector<std::string>& votes) {
+        std::string bytes;
+        for (size_t i = 0; i < votes.size(); ++i) {
+            const std::string viewer = "viewer" + std::to_string(i);
+            bytes += ":" + viewer + "!" + viewer + "@" + viewer + ".tmi.twitch.tv PRIVMSG #anna :" + votes[i] + "\r\n";
+        }
+        const size_t before = m_Chat->GetIncomingCount();
+        ASSERT_TRUE(m_Server->Send(bytes));
+        VekTest::TickUntil(*m_Chat, [&] { return m_Chat->GetIncomingCount() >= before + votes.size(); });
+    }
+    // One frame of the page and the bot.
+    void BotFrame(f32 dt) {
+        Frame(dt);
+        m_Bot->Update(dt);
+    }
+
+    KryGameHooks m_Hooks;
+    VekTest::LoopbackListener m_Listener;
+    std::unique_ptr<VekTest::LoopbackPeer> m_Server;
+    Vek::TwitchConnection* m_Chat = nullptr;
+    Vek::RefPtr<KryGameBot> m_Bot;
+};
 
 TEST_F(IdentifyControlsTest, TheListHoldsEveryUnidentifiedVariantAndTheSlotsReachThePanel) {
     Unidentified(0, 1);
@@ -441,6 +503,65 @@ TEST_F(SlotUnlockTest, TheNextSlotOpensForItsPrice) {
         EXPECT_EQ(m_Hero->m_OpenCardSlots, c.m_Opened ? c.m_Open + 1 : c.m_Open);
         EXPECT_EQ(m_Hero->m_Gold, c.m_GoldAfter);
         if (frame) m_Hud->RemoveObject(frame.Get());
+    }
+}
+
+// The identify button of a legendary card opens the chat's vote while the
+// bot runs; the voted variant is the one identified, the other leaves its
+// card. Without a vote the button identifies the card as it is.
+TEST_F(IdentifyVoteTest, TheChatsVoteChoosesTheLegendTheSageIdentifies) {
+    struct Case {
+        u8 m_VotingTime;
+        std::vector<std::string> m_Votes;
+        s32 m_Winner;  // -1: no vote is held
+    };
+    const Case cases[] = {
+        {11, {"+vote2", "+vote2", "+vote1"}, 1},
+        {11, {"+vote1"}, 0},
+        {0, {}, -1},    // a vote of no time would never end
+        {255, {}, -1},  // no voting time: the bot holds no vote
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "voting time " << int(c.m_VotingTime) << " winner " << c.m_Winner);
+        SetVotingTime(c.m_VotingTime);
+        KryCard* card = Unidentified(6, 2);
+        ASSERT_TRUE(card);
+        KryCardVariant* identified = card->VariantAt(card->GetVariantCount() - 1);
+        Vek::RefPtr<KryCardVariant> hold(identified);
+        m_Hero->m_Gold = 600;
+        Open();
+        ASSERT_EQ(Listed().size(), 1u);
+        m_Hud->SetHeldCard(Listed()[0]);
+        Frame(1.0f / 60);
+        ASSERT_TRUE(m_Panel->m_IdentifyButton.Get());
+        EXPECT_EQ(m_Panel->m_IdentifyButton->GetEventID(),
+                  c.m_Winner < 0 ? KryGUIIdentifyControls::kEventIdentify : KryGUIIdentifyControls::kEventVote);
+        Vek::GUINotifyEvent press(m_Panel->m_IdentifyButton->GetEventID(), m_Panel->m_IdentifyButton.Get());
+        m_Panel->OnEvent(press);
+        KryLegendaryVoteFrame* frame = KryLegendaryVoteFrame::Get();
+        ASSERT_EQ(frame != nullptr, c.m_Winner >= 0);
+        KryCardVariant* won = identified;
+        if (frame) {
+            EXPECT_EQ(m_Bot->GetMode(), KryGameBot::kModeVote);
+            m_Panel->OnEvent(press);
+            EXPECT_FALSE(KryGuiIdentifyCardSequence::Get()) << "nothing is identified while the chat votes";
+            Vek::RefPtr<KryCardVariant> granted(frame->m_Candidates[1].m_Variant.Get());
+            ASSERT_TRUE(granted);
+            Chat(c.m_Votes);
+            BotFrame(1.0f / 60);
+            won = c.m_Winner == 0 ? identified : granted.Get();
+            KryCardVariant* lost = c.m_Winner == 0 ? granted.Get() : identified;
+            ASSERT_TRUE(RunUntil([] { return !KryLegendaryVoteFrame::Get(); }, 15.0f));
+            EXPECT_EQ(lost->GetParentCount(), 0) << "the losing variant leaves its card";
+            EXPECT_EQ(Listed()[0]->GetShownVariant(), won);
+        }
+        ASSERT_TRUE(RunUntil([&] { return won->GetState() == 2; }, 12.0f)) << "the chosen variant is identified";
+        EXPECT_EQ(m_Hero->m_Gold, 0u);
+        RunUntil([] { return !KryGuiIdentifyCardSequence::Get(); }, 12.0f);
+        if (KryGUICardDiscoFrame* disco = KryGUICardDiscoFrame::Get()) disco->Close(false);
+        RunUntil([] { return !KryGUICardDiscoFrame::Get(); }, 3.0f);
+        Close();
+        m_Hero->ResetCardsAndSlots();
     }
 }
 
