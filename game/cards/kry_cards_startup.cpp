@@ -94,7 +94,8 @@ void UpdateArtifactReserves(KryCharacter& ch) {
 // slots (more of the bar opens for more cards), to try the cards before the
 // cards window exists. An id may be followed by ":2" or ":3" for that card
 // level, by "L" for a legendary variant ("80L:3") and by "M" for a magic one
-// ("9M"); the hero is raised to the level such a card asks, which the bar
+// ("9M"), and a rare one by "U" to leave it unidentified beside the card's
+// common variant, as a found one turns up ("9MU"); the hero is raised to the level such a card asks, which the bar
 // needs before it uses the card. "KRY_DEV_MANA": the mana (and its maximum) such a
 // character starts with, so that dear spells can be tried. Unset: nothing.
 void ApplyDevCards(KryCharacter& ch) {
@@ -126,9 +127,13 @@ void ApplyDevCards(KryCharacter& ch) {
         if (end == p) break;
         u8 rarity = 0;
         long level = 1;
+        bool unidentified = false;
         for (bool more = true; more;) {
             if (*end == 'L' || *end == 'M') {
                 rarity = *end == 'L' ? 2 : 1;
+                ++end;
+            } else if (*end == 'U') {
+                unidentified = true;
                 ++end;
             } else if (*end == ':') {
                 level = std::strtol(end + 1, &end, 10);
@@ -152,7 +157,7 @@ void ApplyDevCards(KryCharacter& ch) {
         if (rarity && card->GetVariantCount() == 0) card->CreateRandomVariant(0, state, Vek::GetRandomEngine());
         if (rarity) {
             Vek::Object* made = card->CreateRandomVariant(rarity, rarity == 2 ? 1 : 2, Vek::GetRandomEngine());
-            for (u32 i = 0; made && i < card->GetVariantCount(); ++i)
+            for (u32 i = 0; made && !unidentified && i < card->GetVariantCount(); ++i)
                 if (card->GetVariant(i) == made) {
                     card->SetVariantLevel(i, state);
                     card->SetCurrentVariant(s32(i));
@@ -163,8 +168,9 @@ void ApplyDevCards(KryCharacter& ch) {
         }
         if (card->GetCurrentVariantIndex() < 0)
             card->CreateRandomVariant(0, state, Vek::GetRandomEngine());
-        else if (level > 1 && !rarity)
+        else if (level > 1 && (!rarity || unidentified))
             card->SetVariantLevel(u32(card->GetCurrentVariantIndex()), state);
+        if (unidentified) ch.RefreshUnidentifiedCounts();
         // An item comes with the charges of its level.
         card->SetCharges(u8(card->GetChargeCap()));
         ch.SetCardSlot(s32(slot), card, nullptr, 1, true, true);

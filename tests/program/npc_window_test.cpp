@@ -5,7 +5,8 @@
 // the sage's and the fortune teller's pages, the fortune
 // teller's gossip button to her overview, and the close button sends the
 // view back to the middle of the town. The sage's card slot is bought
-// after its question. With "VEK_PROGRAM_SHOTS"
+// after its question, and a found card that is still unidentified (given by
+// the developer's cards) is identified on her identify page. With "VEK_PROGRAM_SHOTS"
 // naming a folder, the pictures are kept there.
 
 #include "tests/program/level_driver.h"
@@ -16,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,6 +26,9 @@ class NpcWindow : public VekTest::LevelDriver {
 protected:
     // The window's place on the 1920 x 1200 screen (aspect 1.6).
     static constexpr int kWindowX = 994, kWindowY = 152;
+    // A warrior's card that has magic variants, and the first card of the sage's list.
+    static constexpr int kFoundCard = 0;
+    static constexpr int kListCardX = 88, kListCardY = 142;
     bool PersonAt(size_t from, int person, int& x, int& y) {
         char prefix[64];
         std::snprintf(prefix, sizeof prefix, "KryTownClassic -> at Town Mid, person %d at ", person);
@@ -40,44 +46,56 @@ protected:
         }
         return false;
     }
+    // A fresh hero (with the settings added) set out to the crosscut, back
+    // up to the town, and the healer's window open on him.
+    void OpenTheHealer(const VekTest::VirtualDisplay& display, std::vector<std::pair<std::string, std::string>> env,
+                       std::string& window) {
+        env.insert(env.end(), {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}});
+        m_Pid = StartToMenu(display, env);
+        window = display.WaitForWindow("Kryvane", 10000);
+        ASSERT_FALSE(window.empty());
+        SkipOpening(display, m_Pid, window);
+        if (HasFatalFailure()) return;
+        size_t mark = 0;
+        ASSERT_TRUE(StartAndSetOut(display, m_Pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
+        ASSERT_TRUE(PointerOffTheCrosscut(display));
+        ASSERT_TRUE(WaitForSteps(m_Pid, {"KryDev -> crosscut level "}, mark, 30000)) << Log();
+        Still(display, window);
+        // Back up to the town by the button at the top of the crosscut.
+        size_t from = Mark();
+        ASSERT_TRUE(ClickUntil(display, 960, 27, "KryCrosscutScreen -> back up to the town", from))
+            << Log().substr(from);
+        int x = 0, y = 0;
+        ASSERT_TRUE(PersonAt(from, 0, x, y)) << Log().substr(from);
+        Settle();
+        KeepPicture(Still(display, window), "npc_town");
+        from = Mark();
+        ASSERT_TRUE(ClickUntil(display, x, y, "KryOpenNPCWindow -> the window of person 0 opens", from))
+            << Log().substr(from);
+        Settle();
+        KeepPicture(Still(display, window), "npc_healer");
+    }
+    // The bookmark of a person on the window's right edge.
+    bool TurnTo(const VekTest::VirtualDisplay& display, int person) {
+        const std::string page = "KryGUINPCFrame -> the page of person " + std::to_string(person) + " in mode 0";
+        return ClickUntil(display, kWindowX + 567 + 42, kWindowY + 33 + 100 * person + 42, page.c_str(), Mark());
+    }
     pid_t m_Pid = 0;
 };
 
 TEST_F(NpcWindow, TheHealerOpensAndTheBookmarksTurnToEachPerson) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
-    m_Pid = StartToMenu(display, {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}});
-    const std::string window = display.WaitForWindow("Kryvane", 10000);
-    ASSERT_FALSE(window.empty());
-    SkipOpening(display, m_Pid, window);
-    if (HasFatalFailure()) return;
-    size_t mark = 0;
-    ASSERT_TRUE(StartAndSetOut(display, m_Pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
-    ASSERT_TRUE(PointerOffTheCrosscut(display));
-    ASSERT_TRUE(WaitForSteps(m_Pid, {"KryDev -> crosscut level "}, mark, 30000)) << Log();
-    Still(display, window);
-    // Back up to the town by the button at the top of the crosscut.
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(OpenTheHealer(display, {}, window));
     size_t from = Mark();
-    ASSERT_TRUE(ClickUntil(display, 960, 27, "KryCrosscutScreen -> back up to the town", from)) << Log().substr(from);
-    int x = 0, y = 0;
-    ASSERT_TRUE(PersonAt(from, 0, x, y)) << Log().substr(from);
-    Settle();
-    KeepPicture(Still(display, window), "npc_town");
-
-    from = Mark();
-    ASSERT_TRUE(ClickUntil(display, x, y, "KryOpenNPCWindow -> the window of person 0 opens", from))
-        << Log().substr(from);
-    Settle();
-    KeepPicture(Still(display, window), "npc_healer");
 
     // The bookmarks on the window's right edge, one under the other (the
     // barmaid's stays disabled while the town does not show her).
     const char* names[4] = {"npc_healer", "npc_barmaid", "npc_sage", "npc_fortune"};
     for (int person = 2; person < 4; ++person) {
         from = Mark();
-        const std::string page = "KryGUINPCFrame -> the page of person " + std::to_string(person) + " in mode 0";
-        EXPECT_TRUE(ClickUntil(display, kWindowX + 567 + 42, kWindowY + 33 + 100 * person + 42, page.c_str(), from))
-            << Log().substr(from);
+        EXPECT_TRUE(TurnTo(display, person)) << Log().substr(from);
         for (int i = 0; i < 4; ++i) Settle();
         KeepPicture(Still(display, window), names[person]);
         if (person != 2) continue;
@@ -122,6 +140,42 @@ TEST_F(NpcWindow, TheHealerOpensAndTheBookmarksTurnToEachPerson) {
     ASSERT_TRUE(
         ClickUntil(display, kWindowX + 547 + 20, kWindowY + 14 + 20, "KryGUINPCFrame -> the window closes", from))
         << Log().substr(from);
+    EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
+}
+
+// A found magic card, still unidentified (the developer's cards give it
+// beside the card's common variant, as a find turns up): the sage's identify
+// page lists it and identifies it for its price once it is picked, and the
+// new card's window keeps it.
+TEST_F(NpcWindow, TheSageIdentifiesAFoundCardForItsPrice) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(OpenTheHealer(display, {{"KRY_DEV_CARDS", std::to_string(kFoundCard) + "MU"}}, window));
+    size_t from = Mark();
+    ASSERT_TRUE(TurnTo(display, 2)) << Log().substr(from);
+    from = Mark();
+    ASSERT_TRUE(
+        ClickUntil(display, kWindowX + 300, kWindowY + 431, "KryGUINPCFrame -> the page of person 2 in mode 3", from))
+        << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "npc_identify");
+    // The card picked up from the list, then the identify button.
+    MoveTo(display, WindowPixel(kWindowX + kListCardX), WindowPixel(kWindowY + kListCardY));
+    Settle();
+    Tool(display, "click 1");
+    Settle();
+    from = Mark();
+    const std::string identified =
+        "KryGUIIdentifyControls -> card " + std::to_string(kFoundCard) + " identified for 150 gold";
+    EXPECT_TRUE(ClickUntil(display, kWindowX + 155, kWindowY + 506, identified.c_str(), from)) << Log().substr(from);
+    for (int i = 0; i < 12; ++i) Settle();
+    KeepPicture(Still(display, window), "npc_identified");
+    // The new card's window: "Keep it".
+    from = Mark();
+    EXPECT_TRUE(ClickUntil(display, 1059, 691, "Discovery frame destructor", from)) << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "npc_identify_kept");
     EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
 }
 

@@ -8,6 +8,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "CrosscutQuest.TheQuestsPageLeadsIntoItsLevel"
                      "CrosscutQuest.ADeathInAMasteredQuestAsksForTheWayOn"
                      "NpcWindow.TheHealerOpensAndTheBookmarksTurnToEachPerson"
+                     "NpcWindow.TheSageIdentifiesAFoundCardForItsPrice"
                      "StatsWindowRun.TheCharacterKeyOpensItTheExpertTabShowsTheStatisticsAndTheOptionsLeadToTheControls"
                      "GameBotRun.AViewersCommandActsInTheLevelAndTheStatusBarShowsTheCommands"
                      PROPERTIES RUN_SERIAL TRUE)

@@ -262,6 +262,26 @@ TEST_F(CardClassTest, TheDevelopersLegendaryCardRaisesTheHeroToItsLevel) {
     EXPECT_EQ(m_Hero->m_Exp, 50u * m_Hero->m_Level * (m_Hero->m_Level - 1u));
 }
 
+// "U" leaves the developer's rare variant unidentified, as a found one
+// turns up: the card serves in the bar at its common level and the hero
+// counts one card for the sage.
+TEST_F(CardClassTest, TheDevelopersUnidentifiedCardWaitsForTheSage) {
+    m_Hero->ResetCardsAndSlots();
+    m_Hero->m_Class = 2;
+    m_Hero->m_Level = 1;
+    setenv("KRY_DEV_CARDS", "38:2LU", 1);
+    KryUpdateSlotCards(m_Hero.Get(), 0.01f, nullptr, false);
+    unsetenv("KRY_DEV_CARDS");
+    auto* shield = dynamic_cast<KryManaShieldCard*>(m_Hero->m_CardSlots[0].Get());
+    ASSERT_TRUE(shield);
+    EXPECT_EQ(shield->GetRarity(nullptr), 0);
+    EXPECT_EQ(shield->GetVariantState(nullptr), 3);
+    ASSERT_EQ(shield->GetVariantCount(), 2u);
+    EXPECT_EQ(m_Hero->m_UnidentifiedCounts[0], 0u);
+    EXPECT_EQ(m_Hero->m_UnidentifiedCounts[1], 1u);
+    EXPECT_EQ(m_Hero->m_Level, 1u);
+}
+
 // The shield goes once its orbs are spent, before its time when blows come:
 // each level's tooltip line, in every language, names the orbs of its row.
 TEST_F(CardClassTest, TheManaShieldsTooltipNamesTheBlowsOfItsLevel) {
