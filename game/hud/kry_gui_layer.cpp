@@ -221,7 +221,6 @@ void KryGUILayer::CloseCardsFrame(bool instant) {
             cards->Close(false);
         }
     }
-    if (auto side = KryGetCardScreenHooks().m_NpcWindowRightSide) side(true);
     UpdateLayout();
 }
 

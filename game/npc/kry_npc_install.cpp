@@ -45,7 +45,10 @@ void KryInstallNpc() {
         if (KryGUINPCFrame* window = KryGUINPCFrame::Get()) window->SetRightSide(right);
     };
     screens.m_CardsWindowClosed = [] {
-        if (KryGUINPCFrame* window = KryGUINPCFrame::Get()) window->OnCardsFrameClosed();
+        if (KryGUINPCFrame* window = KryGUINPCFrame::Get()) {
+            window->SetRightSide(true);
+            window->OnCardsFrameClosed();
+        }
     };
     screens.m_IdentifyOpen = [] { return KryGUIIdentifyControls::Get() != nullptr; };
     screens.m_IdentifyChoose = [](KryCardWidget* widget) {

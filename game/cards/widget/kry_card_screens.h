@@ -54,8 +54,8 @@ struct KryCardScreenHooks {
     void (*m_RuneSaleTake)(KryCardWidget* widget) = nullptr;
     // The town's NPC window switches to (or opens at) an NPC's page.
     void (*m_SelectNpc)(s32 npc, s32 page) = nullptr;
-    // The NPC window moves aside (left) while the cards window is open and
-    // back (right) once it closes, and hears that the cards window closed.
+    // The NPC window moves aside (left) as the cards window opens, and hears
+    // that it closed (it goes back right then).
     void (*m_NpcWindowRightSide)(bool right) = nullptr;
     void (*m_CardsWindowClosed)() = nullptr;
 };

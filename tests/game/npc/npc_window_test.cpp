@@ -657,7 +657,8 @@ TEST_F(NpcWindowTest, TheCardsWindowPushesTheWindowLeftAndClosingBringsItBack) {
     EXPECT_GT(w->m_Position.m_X, 64);
     slide();
     EXPECT_FLOAT_EQ(w->m_Position.m_X, 64);
-    m_Hud->CloseCardsFrame(false);
+    // Closed by its own key or button, not only by the layer.
+    KryHudWindows::CardsWindow()->Close(false);
     EXPECT_TRUE(w->GetRightSide());
     slide();
     EXPECT_FLOAT_EQ(w->m_Position.m_X, right);
