@@ -17,6 +17,7 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
+#include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/gui/cards/kry_card_downgrade_select_frame.h"
@@ -205,6 +206,7 @@ void KryGUILayer::OpenCardsFrame() {
             ToFront(KryGUILowerBar::Get());
         }
     }
+    if (auto side = KryGetCardScreenHooks().m_NpcWindowRightSide) side(false);
     ToFront(KryGUINotifications::Get());
     ToBack(KryGUIBossBarMgr::Get());
     UpdateLayout();
@@ -212,10 +214,12 @@ void KryGUILayer::OpenCardsFrame() {
 
 void KryGUILayer::CloseCardsFrame(bool instant) {
     if (Vek::GUIFrame* cards = KryHudWindows::CardsWindow()) {
-        if (instant)
+        if (instant) {
             KryHudWindows::Release(cards);
-        else
+            if (auto closed = KryGetCardScreenHooks().m_CardsWindowClosed) closed();
+        } else {
             cards->Close(false);
+        }
     }
     UpdateLayout();
 }

@@ -397,6 +397,16 @@ void KryGUINPCFrame::SetRightSide(const bool& right) {
     m_SlideTimer = m_SlideTimer > 0.001f ? 1 - m_SlideTimer : 1;
 }
 
+void KryGUINPCFrame::OnCardsFrameClosed() {
+    const bool panel = KryGUIPadSupportingControls::IsOpen("KryGUIFuseControls") ||
+                       KryGUIPadSupportingControls::IsOpen("KryGUIUpgradeControls");
+    const KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
+    if (!panel || m_CurrentPage != 3 || (m_Mode != kMode4 && m_Mode != kMode5)) return;
+    if (!game || game->GetPadControlMode() != 0) return;
+    Vek::Log(Vek::kLogInfo, "KryGUINPCFrame -> the cards window closed under the fortune teller's panel");
+    Close(false);
+}
+
 void KryGUINPCFrame::Shake(f32 duration, f32 amplitude) {
     m_ShakeTimer = 1;
     m_ShakeDuration = duration;

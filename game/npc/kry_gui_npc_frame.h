@@ -48,6 +48,9 @@ class KryGUINPCFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryGUINPCFr
     void OpenGossipOf();
     void SetRightSide(const bool& right);
     bool GetRightSide() const { return m_RightSide; }
+    // The cards window closed: the fortune teller's rune panels, which work
+    // on its cards, close the window with it (mouse and keyboard only).
+    void OnCardsFrameClosed();
     void SetBookmarksEnabled(f32 limit, bool enabled);
     void SetBookmarksOut(const bool& out) { SetBookmarksEnabled(0.75f, out); }
     bool GetBookmarksOut() const { return m_BookmarksOut; }

@@ -41,6 +41,15 @@ void KryInstallNpc() {
     // turns to it, else the window opens there.
     KryGetCardScreenHooks().m_SelectNpc = [](s32 npc, s32 page) { KryOpenNpcWindow(npc, page, true); };
     KryCardScreenHooks& screens = KryGetCardScreenHooks();
+    screens.m_NpcWindowRightSide = [](bool right) {
+        if (KryGUINPCFrame* window = KryGUINPCFrame::Get()) window->SetRightSide(right);
+    };
+    screens.m_CardsWindowClosed = [] {
+        if (KryGUINPCFrame* window = KryGUINPCFrame::Get()) {
+            window->SetRightSide(true);
+            window->OnCardsFrameClosed();
+        }
+    };
     screens.m_IdentifyOpen = [] { return KryGUIIdentifyControls::Get() != nullptr; };
     screens.m_IdentifyChoose = [](KryCardWidget* widget) {
         if (KryGUIIdentifyControls* panel = KryGUIIdentifyControls::Get()) panel->IdentifyCard(widget);

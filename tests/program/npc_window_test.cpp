@@ -1,7 +1,8 @@
 // The townspeople's window in the program, in a real window on a virtual
 // display: a fresh hero (the developer's settings lead him to the crosscut
 // screen as setting out will) goes back up to the town; a click on the
-// healer opens her window at her main page; her bookmarks turn the window to
+// healer opens her window at her main page; the cards window's key moves it
+// aside and back; her bookmarks turn the window to
 // the sage's and the fortune teller's pages, the fortune
 // teller's gossip button to her overview, and the close button sends the
 // view back to the middle of the town. The sage's card slot is bought
@@ -89,6 +90,18 @@ TEST_F(NpcWindow, TheHealerOpensAndTheBookmarksTurnToEachPerson) {
     std::string window;
     ASSERT_NO_FATAL_FAILURE(OpenTheHealer(display, {}, window));
     size_t from = Mark();
+
+    // The cards window's key: the window steps aside to the left while the
+    // cards window is open and comes back once it closes.
+    size_t cards = Mark();
+    ASSERT_TRUE(PressUntil(display, window, "i", m_Pid, "KryGUICardsFrame -> the cards window opens", cards))
+        << Log().substr(cards);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "npc_beside_cards");
+    ASSERT_TRUE(PressUntil(display, window, "i", m_Pid, "KryGUICardsFrame -> the cards window closes", cards))
+        << Log().substr(cards);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "npc_cards_closed");
 
     // The bookmarks on the window's right edge, one under the other (the
     // barmaid's stays disabled while the town does not show her).

@@ -54,6 +54,10 @@ struct KryCardScreenHooks {
     void (*m_RuneSaleTake)(KryCardWidget* widget) = nullptr;
     // The town's NPC window switches to (or opens at) an NPC's page.
     void (*m_SelectNpc)(s32 npc, s32 page) = nullptr;
+    // The NPC window moves aside (left) as the cards window opens, and hears
+    // that it closed (it goes back right then).
+    void (*m_NpcWindowRightSide)(bool right) = nullptr;
+    void (*m_CardsWindowClosed)() = nullptr;
 };
 KryCardScreenHooks& KryGetCardScreenHooks();
 
@@ -70,6 +74,7 @@ inline constexpr Vek::SlotEntry kKryCardScreenHookSlots[] = {
     VEK_SLOT(KryCardScreenHooks, m_IdentifyOpen),       VEK_SLOT(KryCardScreenHooks, m_IdentifyChoose),
     VEK_SLOT(KryCardScreenHooks, m_IdentifyPay),        VEK_SLOT(KryCardScreenHooks, m_Charge),
     VEK_SLOT(KryCardScreenHooks, m_RuneSaleTake),       VEK_SLOT(KryCardScreenHooks, m_SelectNpc),
+    VEK_SLOT(KryCardScreenHooks, m_NpcWindowRightSide), VEK_SLOT(KryCardScreenHooks, m_CardsWindowClosed),
 };
 VEK_SLOT_LIST_COVERS(KryCardScreenHooks, kKryCardScreenHookSlots);
 

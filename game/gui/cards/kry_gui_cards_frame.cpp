@@ -18,6 +18,7 @@
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/kry_cards_startup.h"
+#include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/gui/cards/kry_cards_save.h"
@@ -539,6 +540,7 @@ void KryGUICardsFrame::Close(bool force) {
         KrySaveCardCollection();
     }
     Vek::GUIFrame::Close(force);
+    if (auto closed = KryGetCardScreenHooks().m_CardsWindowClosed) closed();
 }
 
 void KryGUICardsFrame::DrawEdgeBands(f32 x, f32 y, f32 alpha) {

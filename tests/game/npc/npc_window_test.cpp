@@ -9,12 +9,15 @@
 #include "engine/gui/gui_text_widget.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/gui/kry_gui_child.h"
+#include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_gui_params.h"
+#include "game/hud/kry_hud_windows.h"
 #include "game/npc/kry_gossip_queries.h"
 #include "game/npc/kry_gui_confirm_frames.h"
 #include "game/npc/kry_gui_gossip_controls.h"
 #include "game/npc/kry_gui_monster_view_controls.h"
 #include "game/npc/kry_gui_npc_frame.h"
+#include "game/npc/kry_npc_install.h"
 #include "game/npc/kry_npc_services.h"
 #include "tests/game/hud/hud_layer_fixture.h"
 #include "tests/support/test_support.h"
@@ -632,6 +635,72 @@ TEST_F(NpcWindowTest, ThePreviewShowsATypeAndSlidesToItsNeighbours) {
     view->OnEvent(leave);
     Turn();
     EXPECT_EQ(w->GetMode(), 4);
+}
+
+// The window steps aside while the cards window is open and slides back once
+// it closes; a window opened meanwhile starts at the left place.
+TEST_F(NpcWindowTest, TheCardsWindowPushesTheWindowLeftAndClosingBringsItBack) {
+    KryInstallGui();
+    KryInstallHud();
+    KryInstallNpc();
+    KryGUINPCFrame* w = Open(0);
+    m_Hud->InsertObject(w, KryGUILayer::kGroupObjects, 0);
+    const f32 right = w->m_Position.m_X;
+    auto slide = [&] {
+        for (int i = 0; i < 20; ++i) w->UpdateAt(0.05f, 0, 0, 0);
+    };
+    m_Hud->OpenCardsFrame();
+    ASSERT_TRUE(KryHudWindows::CardsWindow());
+    EXPECT_FALSE(w->GetRightSide());
+    w->UpdateAt(0.1f, 0, 0, 0);
+    EXPECT_LT(w->m_Position.m_X, right);
+    EXPECT_GT(w->m_Position.m_X, 64);
+    slide();
+    EXPECT_FLOAT_EQ(w->m_Position.m_X, 64);
+    // Closed by its own key or button, not only by the layer.
+    KryHudWindows::CardsWindow()->Close(false);
+    EXPECT_TRUE(w->GetRightSide());
+    slide();
+    EXPECT_FLOAT_EQ(w->m_Position.m_X, right);
+    EXPECT_NE(w->m_State, Vek::kFrameDisappearing);
+}
+
+// Closing the cards window closes the window over the fortune teller's rune
+// panel, with mouse and keyboard only.
+TEST_F(NpcWindowTest, ClosingTheCardsWindowClosesTheRunePanelsWindow) {
+    KryInstallGui();
+    KryInstallHud();
+    KryInstallNpc();
+    struct Case {
+        const char* m_What;
+        s32 m_Npc, m_Mode;
+        u8 m_Pad;
+        bool m_Closes;
+    };
+    const Case cases[] = {
+        {"fuse panel", 3, 5, 0, true},
+        {"fuse panel, pad", 3, 5, 1, false},
+        {"fortune teller's main page", 3, 0, 0, false},
+        {"healer", 0, 0, 0, false},
+    };
+    m_Hero->m_Level = 30;
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_What);
+        KryGUINPCFrame* w = Open(c.m_Npc);
+        m_Hud->InsertObject(w, KryGUILayer::kGroupObjects, 0);
+        w->SelectNPC(c.m_Npc, c.m_Mode, false, false);
+        ASSERT_EQ(w->GetMode(), c.m_Mode);
+        m_Hud->OpenCardsFrame();
+        ASSERT_TRUE(KryHudWindows::CardsWindow());
+        input.m_PadInput = c.m_Pad;
+        m_Hud->CloseCardsFrame(false);
+        input.m_PadInput = 0;
+        EXPECT_EQ(w->m_State == Vek::kFrameDisappearing, c.m_Closes);
+        for (int i = 0; i < 20 && KryHudWindows::CardsWindow(); ++i) Frame();
+        m_Hud->RemoveObject(w);
+        m_Window = nullptr;
+    }
 }
 
 }  // namespace
