@@ -386,24 +386,24 @@ void KryCrosscutScreen::RenderQuestGlow(f32 x, f32 y, f32 w, f32 alpha) {
 }
 
 void KryCrosscutScreen::RenderQuestBanner(f32 x, f32 y, f32 w, f32 buttonWidth) {
-    Vek::Texture* sheet = m_GuiTexture.Get();
-    if (!sheet) return;
+    Vek::Texture* gui = m_GuiTexture.Get();
+    if (!gui) return;
     KryGUIDrawer* drawer = KryGUIDrawer::Get();
     const Vek::Color colour10 = drawer ? drawer->GetColor(10) : Vek::Color(0xFFE8D8B0u);
     const Vek::Color c((colour10.m_Value & 0x00FFFFFFu) | 0x48000000u);
     const f32 row = y + kChamberHeight + 64.0f, mid = x + w / 2;
     const f32 gap = buttonWidth > 0 ? buttonWidth / 2 + 20.0f : 48.0f;
     G::SetBlendMode(G::kBlendAlpha);
-    sheet->DrawSprite(x + 120.0f, row, 55, 0, 1, 1, 0, c);
-    KryGUIDrawerBase::DrawSpriteTiledH(sheet, 56, x + 120.0f, row, std::max(0.0f, mid - gap - x - 120.0f), 0, 0, 0, c,
+    gui->DrawSprite(x + 120.0f, row, 55, 0, 1, 1, 0, c);
+    KryGUIDrawerBase::DrawSpriteTiledH(gui, 56, x + 120.0f, row, std::max(0.0f, mid - gap - x - 120.0f), 0, 0, 0, c,
                                        c);
-    KryGUIDrawerBase::DrawSpriteTiledH(sheet, 60, mid + gap, row, std::max(0.0f, x + w - 120.0f - mid - gap), 0, 0, 0,
+    KryGUIDrawerBase::DrawSpriteTiledH(gui, 60, mid + gap, row, std::max(0.0f, x + w - 120.0f - mid - gap), 0, 0, 0,
                                        c, c);
-    sheet->DrawSprite(x + w - 120.0f, row, 61, 0, 1, 1, 0, c);
+    gui->DrawSprite(x + w - 120.0f, row, 61, 0, 1, 1, 0, c);
     if (buttonWidth > 0) return;
-    sheet->DrawSprite(mid - gap, row, 57, 0, 1, 1, 0, c);
-    sheet->DrawSprite(mid, row, 812, 0, 1, 1, 0, c);
-    sheet->DrawSprite(mid + gap, row, 59, 0, 1, 1, 0, c);
+    gui->DrawSprite(mid - gap, row, 57, 0, 1, 1, 0, c);
+    gui->DrawSprite(mid, row, 812, 0, 1, 1, 0, c);
+    gui->DrawSprite(mid + gap, row, 59, 0, 1, 1, 0, c);
 }
 
 void KryCrosscutScreen::RenderQuestFrame(f32 x, f32 y, f32 w, f32 shine) {

@@ -39,7 +39,8 @@ TEST_F(LauncherMenuDisplay, OpeningSideMenuIntroAndBack) {
     // The first start asks for the language; stopped there, the next one
     // goes on to the menu. A key held half a second skips its opening:
     // everything shows at once.
-    const pid_t pid = StartToMenu(display);
+    // The way through the crosscut reads its chambers from the level's report.
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"}});
     const std::string window = display.WaitForWindow("Kryvane", 15000);
     ASSERT_FALSE(window.empty());
     SkipOpening(display, pid, window);
@@ -105,7 +106,7 @@ TEST_F(LauncherMenuDisplay, DisplayLostInTheLevel) {
     auto display = std::make_unique<VekTest::VirtualDisplay>("1280x800x24");
     if (!display->Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
     m_Console = m_Dir.Path() / "console.txt";
-    const pid_t pid = StartToMenu(*display);
+    const pid_t pid = StartToMenu(*display, {{"KRY_DEV_REPORT", "1"}});
     const std::string window = display->WaitForWindow("Kryvane", 15000);
     ASSERT_FALSE(window.empty());
     SkipOpening(*display, pid, window);

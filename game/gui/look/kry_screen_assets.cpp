@@ -90,8 +90,13 @@ const std::vector<KryScreenSprites>& Sprites() {
         // The padlock on the way down and its glow, the ways down (open,
         // locked), a level swept clean, the prizes' ring and tick.
         {"the crosscut screen", kGui, {171, 318, 332, 544, 555, 556, 809, 855}},
-        // The surface's top sheet and the light over a hovered chamber.
-        {"the crosscut screen", "textures\\crosscut.tex", {1, 5, 6}},
+        // The surface's top sheet and the light over a hovered chamber; a
+        // quest chamber's glow, shine, side frame, ornaments, plaque, medals
+        // and the play time's hourglass.
+        {"the crosscut screen", "textures\\crosscut.tex",
+         Join({{1, 5, 6, 17, 19}, Span(50, 53), Span(73, 83)})},
+        // The band beneath a quest chamber.
+        {"the crosscut screen", kGui, Join({Span(55, 61), {812}})},
         // The tiled earth of each theme and the flames of hell.
         {"the crosscut screen", "textures\\cc_bg_maze.tex", {1}},
         {"the crosscut screen", "textures\\cc_bg_cat.tex", {1}},
@@ -102,6 +107,8 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the crosscut screen", "textures\\cc_wiz.tex", {18, 19}},
         // The run summary's badges, their glow and an achievement level's frames.
         {"the run summary", "textures\\gui_kry.tex", {701, 702, 703, 704, 718, 719, 720}},
+        // The munitions row's icons: fire, ice, poison and epic arrows, fire and ice bolts.
+        {"the munitions row", kGui, Span(576, 581)},
         // The stats window's icons of life, mana, prizes and gold, its band and the level-up glow.
         {"the stats window", kGui, {207, 336, 337, 359, 517, 518, 704}},
         {"the stats window", "textures\\heroes\\warrior1.tex", {146}},

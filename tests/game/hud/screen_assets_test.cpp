@@ -158,6 +158,7 @@ TEST(ScreenAssets, EverySpriteTheHudAndTheScreensNameIsInTheirList) {
         {"kry_boss_bar.cpp", {"the boss bar"}, {}},
         {"kry_death_screen.cpp", {"the death screen"}, {{"d", "textures\\dungeon.tex"}}},
         {"kry_level_up_frame.cpp", {"the level-up frame"}, {}},
+        {"kry_gui_special_arrows.cpp", {"the munitions row"}, {}},
         {"kry_test_generator.cpp", {"the load test"}, {{"texture", "textures\\monsters\\zombie_normal.tex"}}},
         {"kry_select_screen.cpp", {"the character select screen"}, {{"picture", "textures\\selscreen.tex"}}},
         {"kry_sel_screen_char_frame.cpp", {"the character select screen"}, {}},
