@@ -23,15 +23,6 @@ namespace {
 constexpr s32 kEventBack = KryGUIPadSupportingControls::kEventBack;
 constexpr s32 kFamilyWobbling = 3;
 
-VekString MonsterCell(s32 lid, const char* column) {
-    Vek::DataMatrix* table = KryGameData::GetTable(KryGameData::kMonsters);
-    const s32 row = KryGameData::FindMonsterRowByLID(lid);
-    const s32 col = table ? table->GetCol(column) : -1;
-    if (row < 0 || col < 0 || table->IsCellEmpty(row, col) ||
-        !table->IsCellOfType(row, col, Vek::DataMatrix::kCellText))
-        return VekString();
-    return VekString(table->GetString(row, col));
-}
 
 // A row the codex shows: its "LSID" is its own LID (an empty cell is -1).
 bool IsShown(s32 lid) {
@@ -71,10 +62,10 @@ Vek::RefPtr<Vek::HierHierachyWidget> KryCreateMonsterPreviewWidget(s32 lid) {
     Vek::RefPtr<Vek::HierHierachyWidget> figure(new Vek::HierHierachyWidget(VekString("hier_monster")));
     figure->m_Position = {KryGUIMonsterViewControls::kFigureX, KryGUIMonsterViewControls::kFigureY, 0};
     figure->m_MouseRotateEnable = false;
-    const VekString mover = MonsterCell(lid, "hier_mover");
+    const VekString mover = KryGameData::MonsterText(lid, "hier_mover");
     figure->SetMoverName(mover.empty() ? VekString("HierMoverIdle") : mover);
     KryvaneGame* game = KryvaneGame::Get();
-    figure->SetHierarchyPath(MonsterCell(lid, "hier"));
+    figure->SetHierarchyPath(KryGameData::MonsterText(lid, "hier"));
     figure->m_IdleAnimSpeedMultiplier = Vek::RandFloat(0.8f, 1.0f);
     Vek::HierHierarchyInstance* instance = figure->GetInstance();
     if (instance && instance->GetFirstMover()) {

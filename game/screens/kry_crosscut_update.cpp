@@ -61,16 +61,6 @@ Vek::AppObject* HudLayer() {
 constexpr f32 kBreakDuration = 3.7f;
 constexpr u32 kVkEnd = 0x23, kVkHome = 0x24, kVkUp = 0x26, kVkDown = 0x28;
 
-// A text cell of the monster table's row of the type; empty when absent.
-VekString MonsterCell(u32 type, const char* column) {
-    Vek::DataMatrix* table = KryGameData::GetTable(KryGameData::kMonsters);
-    const s32 row = KryGameData::FindMonsterRowByLID(s32(type));
-    const s32 col = table ? table->GetCol(column) : -1;
-    if (row < 0 || col < 0 || table->IsCellEmpty(row, col) ||
-        !table->IsCellOfType(row, col, Vek::DataMatrix::kCellText))
-        return VekString();
-    return VekString(table->GetString(row, col));
-}
 
 }  // namespace
 
@@ -705,11 +695,11 @@ bool KryCrosscutScreen::IsNewestGameHellQuest() const {
 // ---- monster figures ------------------------------------------------------------------------
 
 Vek::RefPtr<Vek::HierHierachyWidget> KryCrosscutScreen::CreateMonsterFigure(u16 type) {
-    const VekString hier = MonsterCell(type, "hier");
+    const VekString hier = KryGameData::MonsterText(s32(type), "hier");
     if (hier.empty()) return nullptr;
     Vek::RefPtr<Vek::HierHierachyWidget> figure(new Vek::HierHierachyWidget("hier_monster"));
     figure->m_MouseRotateEnable = false;
-    const VekString mover = MonsterCell(type, "hier_mover");
+    const VekString mover = KryGameData::MonsterText(s32(type), "hier_mover");
     figure->SetMoverName(mover.empty() ? VekString("HierMoverIdle") : mover);
     figure->SetHierarchyPath(hier);
     if (!figure->GetInstance()) return nullptr;

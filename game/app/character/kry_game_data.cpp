@@ -64,6 +64,15 @@ f32 PoisonSpeedUp(u8 difficulty) {
 
 s32 MonsterLID(u32 typeId) { return Game() ? Game()->GetMonsterLID(typeId) : -1; }
 s32 FindMonsterRowByLID(s32 lid) { return Game() ? Game()->FindMonsterRowByLID(lid) : -1; }
+VekString MonsterText(s32 lid, const char* column) {
+    Vek::DataMatrix* table = GetTable(kMonsters);
+    const s32 row = FindMonsterRowByLID(lid);
+    const s32 col = table ? table->GetCol(column) : -1;
+    if (row < 0 || col < 0 || table->IsCellEmpty(row, col) ||
+        !table->IsCellOfType(row, col, Vek::DataMatrix::kCellText))
+        return VekString();
+    return VekString(table->GetString(row, col));
+}
 s32 MonsterFamilyByLID(s32 lid) { return Game() ? Game()->GetMonsterFamilyByLID(lid) : -1; }
 s32 GossipByMonsterFamily(s32 family) { return Game() ? Game()->GetGossipbyMonsterFamilyID(family) : -1; }
 s32 CountKnownFamilyGossips() { return Game() ? Game()->CountKnownFamilyGossips() : 0; }

@@ -49,6 +49,8 @@ f32 ExpPerFreeplayMod(u8 freeplayLevel);
 f32 PoisonSpeedUp(u8 difficulty);
 s32 MonsterLID(u32 typeId);
 s32 FindMonsterRowByLID(s32 lid);
+// A text cell of the monster table's row of the LID; empty when absent.
+VekString MonsterText(s32 lid, const char* column);
 s32 MonsterFamilyByLID(s32 lid);
 s32 GossipByMonsterFamily(s32 family);
 // Gossips of the families 1..7 the current character has heard of.
