@@ -229,6 +229,7 @@ bool KryGUICauldronControls::OnEvent(Vek::Event& event) {
             Vek::RefPtr<KryGUICauldronConfirmBuyFrame> frame(
                 new KryGUICauldronConfirmBuyFrame(VekString("buy_cauldron_confirm")));
             hud->InsertObject(frame.Get(), VEK_GROUP_DEFAULT, 0);
+            Vek::Root::Get()->Log(Vek::kLogInfo, "KryGUICauldronControls -> the purchase is asked for");
             return true;
         }
         case kEventHelp:
