@@ -207,6 +207,9 @@ struct KryGameHooks {
     bool (*m_StartCauldronConversion)(f32 timer, bool convert) = nullptr;
     // The gold shower of a cauldron prize over the screen point.
     void (*m_StartCauldronGoldenShower)(f32 x, f32 y) = nullptr;
+    // Starts the imposed hand of a freeplay run on the HUD layer; false
+    // without one.
+    bool (*m_StartCardImposing)() = nullptr;
     // A life (or mana) point's fire ball from the screen point into the HUD's
     // ball, raised by the pitch step; false without the HUD layer.
     bool (*m_SendPointFireBall)(bool mana, f32 x, f32 y, u32 pitchStep) = nullptr;
@@ -338,6 +341,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_OpenNpcWindow),
     VEK_SLOT(KryGameHooks, m_StartCauldronConversion),
     VEK_SLOT(KryGameHooks, m_StartCauldronGoldenShower),
+    VEK_SLOT(KryGameHooks, m_StartCardImposing),
     VEK_SLOT(KryGameHooks, m_SendPointFireBall),
     VEK_SLOT(KryGameHooks, m_CountPointFireBalls),
     VEK_SLOT(KryGameHooks, m_SpawnFlyingDrop),

@@ -469,6 +469,9 @@ class KryvaneGame : public Vek::DynGroupHelper<Vek::Object>,
     static bool RollRunicLevel2Card(u16 frequency, u8& counter, Vek::RandomEngine& rng);
     static s32 ChooseScrollDropKind(u16 first, u16 second, bool secondPair, Vek::RandomEngine& rng);
     bool CanShowReview();
+    // Freeplay runs deal no imposed hand: the settings' "kry_impose" is off
+    // and the current character is no daredevil.
+    bool IsCardImposingOff() const;
 
     // Balancer (the object's serialized form) and its budgets.
     bool Serialize(Vek::ObjectSerializator* ser) override;

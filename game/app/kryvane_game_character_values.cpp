@@ -54,3 +54,9 @@ bool KryvaneGame::CanShowReview() {
     const LumModConfig* config = LumModConfig::GetIfExists();
     return !(config && config->m_FeedbackWidget != 0);
 }
+
+bool KryvaneGame::IsCardImposingOff() const {
+    if (m_CurrentCharacter && m_CurrentCharacter->m_ModeFlag) return false;
+    const LumModConfig* config = LumModConfig::GetIfExists();
+    return config && config->m_CardImposing == 0;
+}

@@ -10,6 +10,7 @@
 #include "engine/gui/gui_events.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_character_name.h"
+#include "game/app/character/kry_character_run.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_info_box.h"
@@ -389,6 +390,10 @@ bool KryvaneGame::CreateNamedCharacter(KryCharacter* hero, const VekString& name
     if (!KryIsValidCharacterName(name) || difficulty > 2) {
         Root::Get()->Log(Vek::kLogWarning, "KryvaneGame::CreateNamedCharacter -> the name is refused");
         return false;
+    }
+    if (const s32 dev = KryDevHeroDifficulty(); dev >= 0) {
+        Root::Get()->Log(Vek::kLogInfo, "KRY_DEV_DIFFICULTY: the hero plays at difficulty %d", dev);
+        difficulty = u8(dev);
     }
     hero->SetName(name);
     hero->m_Difficulty = difficulty;

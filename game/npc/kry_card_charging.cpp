@@ -9,6 +9,7 @@
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/cards/widget/kry_card_widget_util.h"
+#include "game/npc/kry_gui_charge_widget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,10 +32,12 @@ void ChargeSelected(s32 operation) {
     KryCardWidget* widget = KryCardWidgetUtil::Selected();
     KryCard* card = widget ? widget->GetCard() : nullptr;
     if (!card) return;
+    // The charging page counts again after each purchase.
+    KryGUIChargeWidget* page = KryGUIChargeWidget::Get();
     if (operation == 0)
-        KryChargeFull(Character(), card);
+        page ? void(page->ChargeFull(card)) : void(KryChargeFull(Character(), card));
     else
-        KryChargeOne(Character(), card);
+        page ? void(page->ChargeOne(card)) : void(KryChargeOne(Character(), card));
 }
 
 }  // namespace

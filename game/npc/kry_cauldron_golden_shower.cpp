@@ -1,5 +1,6 @@
 #include "game/npc/kry_cauldron_golden_shower.h"
 
+#include "engine/core/root/log.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/spells/kry_golden_shower.h"
@@ -43,4 +44,5 @@ void KryStartCauldronGoldenShower(f32 x, f32 y) {
     if (!app) return;
     Vek::RefPtr<KryCauldronGoldenShower> shower(new KryCauldronGoldenShower(x, y, -200, -250, 20, 15, 70, 60));
     app->InsertObject(shower.Get(), VEK_GROUP_DEFAULT, 0);
+    Vek::Log(Vek::kLogInfo, "KryCauldronGoldenShower -> coins from %.0f %.0f", double(x), double(y));
 }

@@ -1,5 +1,6 @@
 #include "game/npc/kry_flying_drop.h"
 
+#include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/render_state.h"
@@ -70,6 +71,7 @@ void KryFlyingDrop::Count() {
     if (KryCharacter* ch = game ? game->m_CurrentCharacter : nullptr) {
         ch->SetCauldronDrops(ch->m_CauldronDrops + 1);
         ++ch->m_FlyingDropCounter;
+        Vek::Log(Vek::kLogInfo, "KryFlyingDrop -> a drop in the cauldron, %u now", unsigned(ch->m_CauldronDrops));
     }
 }
 

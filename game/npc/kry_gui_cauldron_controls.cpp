@@ -2,11 +2,16 @@
 
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/log.h"
+#include "engine/core/root/noise.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/sprite_info.h"
+#include "engine/graphics/textures/texture.h"
+#include "engine/graphics/transforms.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/gui_inner_frame.h"
 #include "engine/gui/gui_rect_widget.h"
 #include "engine/gui/gui_text_widget.h"
 #include "engine/platform/media/audio_device.h"
@@ -17,6 +22,7 @@
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/gui/kry_gui_child.h"
 #include "game/gui/kry_icon_helper.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
 #include "game/npc/kry_gui_cauldron_confirm.h"
 #include "game/npc/kry_gui_cauldron_mgr.h"
 #include "launcher/core/lum_app.h"
@@ -25,6 +31,7 @@
 #include <cstdio>
 #include <list>
 #include <string>
+#include <vector>
 
 VEK_IMPLEMENT_CLASS(KryGUICauldronControls, "KryGUICauldronControls",
                     Vek::ClassSpec<KryGUICauldronControls>().ByName().Stored().Base<KryGUIPadSupportingControls>())
@@ -222,6 +229,7 @@ bool KryGUICauldronControls::OnEvent(Vek::Event& event) {
             Vek::RefPtr<KryGUICauldronConfirmBuyFrame> frame(
                 new KryGUICauldronConfirmBuyFrame(VekString("buy_cauldron_confirm")));
             hud->InsertObject(frame.Get(), VEK_GROUP_DEFAULT, 0);
+            Vek::Root::Get()->Log(Vek::kLogInfo, "KryGUICauldronControls -> the purchase is asked for");
             return true;
         }
         case kEventHelp:
@@ -433,13 +441,130 @@ bool KryGUICauldronControls::HostedByNpcWindow() {
     return false;
 }
 
+Vek::GUIWidget* KryGUICauldronControls::SectionFrame() const {
+    Vek::GUIWidget* section = m_Section.Get();
+    if (!section) return nullptr;
+    for (Vek::GUIWidget* w : section->m_Widgets.Members())
+        if (Vek::VekCast<Vek::GUIInnerFrame>(w) && w->GetName() == VekString("frame")) return w;
+    return nullptr;
+}
+
 void KryGUICauldronControls::RenderCauldronClipped(f32 x, f32 y) {
-    if (m_Cauldron) m_Cauldron->RenderAt(0, x + m_Position.m_X, y + m_Position.m_Y, 0, nullptr);
+    if (!m_Cauldron) return;
+    Vek::Graphics::SavedClip saved;
+    Vek::GUIWidget* section = m_Section.Get();
+    if (Vek::GUIWidget* frame = SectionFrame()) {
+        const f32 l = x + m_Position.m_X + section->m_Position.m_X + frame->m_Position.m_X;
+        const f32 t = y + m_Position.m_Y + section->m_Position.m_Y + frame->m_Position.m_Y;
+        ClipTo({l + 5, t + 5, l + frame->m_Size.m_X - 5, t + frame->m_Size.m_Y - 5});
+    }
+    m_Cauldron->RenderAt(0, x + m_Position.m_X, y + m_Position.m_Y, 0, nullptr);
+}
+
+Vek::ClipRect KryGUICauldronControls::ClipTo(const Vek::ClipRect& rect) {
+    Vek::ClipRect current;
+    const bool had = Vek::Graphics::GetClipRect(&current);
+    const Vek::ClipRect clip = Vek::Graphics::IntersectClip(rect, had ? &current : nullptr);
+    Vek::Graphics::SetClipRect(&clip);
+    return clip;
+}
+
+f32 KryGUICauldronControls::OpenedShare() const {
+    switch (m_State) {
+        case kOpening: return EaseInOut(std::clamp(m_Timer, 0.0f, 1.0f));
+        case kCollecting: return 1;
+        case kClosing: return EaseInOut(std::clamp(1 - m_Timer, 0.0f, 1.0f));
+        default: return 0;
+    }
+}
+
+void KryGUICauldronControls::DrawGlow(const Vek::ClipRect& section) {
+    Vek::Texture* effects = m_Effects.Get();
+    if (!effects) return;
+    const f32 e = m_Elapsed;
+    f32 s = 5.5f;
+    if (m_State == kOpening) {
+        const f32 u = std::clamp(m_Timer, 0.0f, 1.0f) - 1;
+        s *= 1 + u * u * (2.70158f * u + 1.70158f);
+    } else if (m_State == kClosing) {
+        s *= OpenedShare();
+    }
+    auto corner = [](f32 x, f32 y, f32 z) {
+        const f32 a = std::clamp(128.0f + 127.0f * Vek::PerlinNoise3D(x, y, z), 0.0f, 255.0f);
+        return Vek::Color((u32(a) << 24) | 0xFC945Cu);
+    };
+    const Vek::Color c[4] = {corner(0.19f, 0.119f * e, -0.97f), corner(0.13f, -0.513f * e, 0.12f),
+                             corner(0.19f, 0.119f * e, 0.93f), corner(0.13f, 0.713f * e, -0.55f)};
+    const f32 cx = (section.m_Left + section.m_Right) / 2, cy = (section.m_Top + section.m_Bottom) / 2;
+    constexpr f32 kFar = 100000, kTwoPi = 6.28318531f;
+    // Around the section, never over it: above and below across the screen, left and right of it.
+    const Vek::ClipRect strips[4] = {{-kFar, -kFar, kFar, section.m_Top},
+                                     {-kFar, section.m_Top, section.m_Left, section.m_Bottom},
+                                     {section.m_Right, section.m_Top, kFar, section.m_Bottom},
+                                     {-kFar, section.m_Bottom, kFar, kFar}};
+    Vek::Graphics::SavedClip saved;
+    Vek::ClipRect current;
+    const bool had = Vek::Graphics::GetClipRect(&current);
+    const u32 blend = Vek::Graphics::GetBlendMode();
+    Vek::Graphics::SetBlendMode(2);
+    for (const Vek::ClipRect& strip : strips) {
+        const Vek::ClipRect clip = Vek::Graphics::IntersectClip(strip, had ? &current : nullptr);
+        if (clip.m_Right <= clip.m_Left || clip.m_Bottom <= clip.m_Top) continue;
+        Vek::Graphics::SetClipRect(&clip);
+        effects->DrawSpritePartGradient(cx, cy, kGlowSprite, e * 0.021f * kTwoPi, s, s, 0, c[0], c[1], c[2], c[3]);
+        effects->DrawSpritePartGradient(cx, cy, kGlowSprite, e * 0.045f * kTwoPi, s, s, 0, c[2], c[3], c[0], c[1]);
+    }
+    Vek::Graphics::SetBlendMode(blend);
 }
 
 bool KryGUICauldronControls::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
     if (!m_Built) return true;
-    KryGUIPadSupportingControls::RenderAt(dt, x, y, z, clip);
+    Vek::GUIWidget* section = m_Section.Get();
+    if (!section) {
+        KryGUIPadSupportingControls::RenderAt(dt, x, y, z, clip);
+    } else {
+        Vek::RefPtr<KryGUICauldronControls> self(this);
+        const f32 px = x + m_Position.m_X, py = y + m_Position.m_Y, pz = z + m_Position.m_Z;
+        const f32 sx = px + section->m_Position.m_X, sy = py + section->m_Position.m_Y;
+        const f32 sz = pz + section->m_Position.m_Z;
+        const Vek::ClipRect rect{sx, sy, sx + section->m_Size.m_X, sy + section->m_Size.m_Y};
+        const f32 opened = OpenedShare();
+        if (m_State >= kOpening && m_State <= kClosing) DrawGlow(rect);
+        std::vector<Vek::RefPtr<Vek::GUIWidget>> children(m_Widgets.Members().begin(), m_Widgets.Members().end());
+        for (const auto& w : children)
+            if (w.Get() != section) w->RenderAt(dt, px, py, pz, clip);
+        Vek::GUIWidget* frame = SectionFrame();
+        {
+            // What the section holds stays inside it.
+            Vek::Graphics::SavedClip saved;
+            const Vek::ClipRect own = ClipTo(rect);
+            std::vector<Vek::RefPtr<Vek::GUIWidget>> inside(section->m_Widgets.Members().begin(),
+                                                            section->m_Widgets.Members().end());
+            for (const auto& w : inside)
+                if (w.Get() != frame) w->RenderAt(dt, sx, sy, sz, &own);
+        }
+        if (frame) {
+            frame->RenderAt(dt, sx, sy, sz, clip);
+            if (m_State >= kOpening && m_State <= kClosing && opened > 0) {
+                // The frame lit by the opened cauldron, with a glowing border.
+                const u32 blend = Vek::Graphics::GetBlendMode(), mode = Vek::Graphics::GetTextureCombineMode();
+                const u32 constant = Vek::Graphics::GetTextureConstantColor();
+                Vek::Graphics::SetBlendMode(2);
+                Vek::Graphics::SetTextureCombineMode(3);
+                Vek::Graphics::SetTextureConstantColor((u32(255.0f * opened) << 24) | 0xFFFFFFu);
+                frame->RenderAt(dt, sx, sy, sz, clip);
+                if (auto* drawer = dynamic_cast<KryGUIDrawerBase*>(Vek::IGUIDrawer::GetCurrentIfSet())) {
+                    const f32 l = sx + frame->m_Position.m_X, t = sy + frame->m_Position.m_Y;
+                    const Vek::Color border(0xFFFC945Cu);
+                    drawer->DrawFrameBorder(l + 3, t + 3, l + frame->m_Size.m_X - 3, t + frame->m_Size.m_Y - 3, sz,
+                                            10.0f, border, border, border, border);
+                }
+                Vek::Graphics::SetTextureConstantColor(constant);
+                Vek::Graphics::SetTextureCombineMode(mode);
+                Vek::Graphics::SetBlendMode(blend);
+            }
+        }
+    }
     // The NPC window draws the cauldron over itself; elsewhere the page does.
     if (!HostedByNpcWindow()) RenderCauldronClipped(x, y);
     return true;

@@ -22,6 +22,8 @@ class KryGUICauldronControls : public KryGUIPadSupportingControls, public Vek::S
     VEK_DECLARE_CLASS(KryGUICauldronControls)
     enum : s32 { kEventCollect = 801, kEventHelp = 802, kEventBuy = 901 };
     enum State : s32 { kIdle = 0, kPointsFlying = 1, kOpening = 2, kCollecting = 3, kClosing = 4 };
+    // The effects sheet's glow around the counters while the cauldron is open.
+    static constexpr u32 kGlowSprite = 35;
 
     explicit KryGUICauldronControls(const VekString& name = VekString("unnamed"));
     ~KryGUICauldronControls() override;
@@ -35,7 +37,7 @@ class KryGUICauldronControls : public KryGUIPadSupportingControls, public Vek::S
     s32 GetState() const { return m_State; }
     KryCauldron* GetCauldron() const { return m_Cauldron.Get(); }
     // Draws the cauldron over the page at the page's parent offset (the NPC
-    // window calls it after drawing itself).
+    // window calls it after drawing itself), inside the counters' frame.
     void RenderCauldronClipped(f32 x, f32 y);
     // Pays for the cauldron and starts the points' flight (the confirmed collect).
     void Purchase();
@@ -65,6 +67,14 @@ class KryGUICauldronControls : public KryGUIPadSupportingControls, public Vek::S
 
 private:
     bool HostedByNpcWindow();
+    // The counters section's inner frame "frame".
+    Vek::GUIWidget* SectionFrame() const;
+    // Clips drawing to the rectangle within the clip in force; the clip set.
+    static Vek::ClipRect ClipTo(const Vek::ClipRect& rect);
+    // How far the page is open: up in the opening, 1 while collecting, down while closing.
+    f32 OpenedShare() const;
+    // The glow in four strips around the counters section (on screen).
+    void DrawGlow(const Vek::ClipRect& section);
     Vek::GUIWidget* Sinking(size_t i) const;
     void Build();
     void Back();

@@ -1,6 +1,7 @@
 #include "game/npc/kry_gui_cauldron_mgr.h"
 
 #include "engine/core/resources/string_table.h"
+#include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/base/tooltip.h"
 #include "engine/gui/base/tooltip_system.h"
@@ -104,7 +105,13 @@ bool KryGUICauldronMgr::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     if (m_AddingScheduled) {
         m_AddingDelay -= dt;
         if (m_AddingDelay <= 0 && m_Slide >= 1) {
-            if (!cauldron->IsCollecting()) cauldron->StartCollecting();
+            if (!cauldron->IsCollecting()) {
+                const KryvaneGame* game = KryvaneGame::Get();
+                const KryCharacter* ch = game ? game->m_CurrentCharacter : nullptr;
+                Vek::Log(Vek::kLogInfo, "KryGUICauldronMgr -> the cauldron takes in %u drops",
+                         ch ? unsigned(ch->m_CauldronDrops) : 0u);
+                cauldron->StartCollecting();
+            }
             m_AddingScheduled = false;
         }
     }

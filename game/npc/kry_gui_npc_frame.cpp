@@ -25,6 +25,7 @@
 #include "game/gui/look/kry_gui_params.h"
 #include "game/gui/npc/kry_gui_pad_supporting_controls.h"
 #include "game/npc/kry_gossip_queries.h"
+#include "game/npc/kry_gui_cauldron_controls.h"
 #include "game/npc/kry_gui_confirm_frames.h"
 #include "game/npc/kry_gui_gossip_controls.h"
 #include "game/npc/kry_gui_monster_view_controls.h"
@@ -605,6 +606,9 @@ bool KryGUINPCFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRe
         }
     }
     Vek::GUIFrame::RenderAt(dt, x, y, z, clip);
+    // The barmaid's cauldron lies over the window.
+    if (auto* cauldron = Vek::VekCast<KryGUICauldronControls>(KryGuiChild<Vek::GUIWidget>(this, "npc_layout")))
+        cauldron->RenderCauldronClipped(wx, wy);
     if (m_PageTurn > 0 && m_PaperTexture) {
         const f32 tw = f32(std::max<s32>(1, m_PaperTexture->GetWidth()));
         const f32 th = f32(std::max<s32>(1, m_PaperTexture->GetHeight()));

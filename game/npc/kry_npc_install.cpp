@@ -15,6 +15,7 @@
 #include "game/npc/kry_gui_npc_frame.h"
 #include "game/npc/kry_gui_upgrade_controls.h"
 #include "game/npc/kry_identify_card_sequence.h"
+#include "game/npc/kry_lock_card_sequence.h"
 
 namespace {
 
@@ -73,4 +74,5 @@ void KryInstallNpc() {
     KryInstallFlyingDrops();
     KryInstallCardCharging();
     KryGetGameHooks().m_StartCauldronGoldenShower = &KryStartCauldronGoldenShower;
+    KryGetGameHooks().m_StartCardImposing = &KryStartCardImposing;
 }

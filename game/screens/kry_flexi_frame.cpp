@@ -465,10 +465,13 @@ void KryFlexiFrame::Start() {
         crosscut->PlayLevelEffect(nullptr, "effects\\cc_new_level.vek");
     }
     Close(false);
-    // Past the story or in another tileset, the player is asked once whether
-    // they like the game.
     KryvaneGame* root = KryvaneGame::Get();
     KryGameHooks& hooks = KryGetGameHooks();
+    // Above normal the game deals the hero's hand.
+    if (game && root && game->m_FreeplayLevel > 1 && !root->IsCardImposingOff() && hooks.m_StartCardImposing)
+        hooks.m_StartCardImposing();
+    // Past the story or in another tileset, the player is asked once whether
+    // they like the game.
     Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
     if (hero && game && root && hud && (hero->GetModAtCurrentLevel() > 115 || game->GetTileset() >= 1) &&
         root->CanShowReview() && root->m_ReviewWindowStatus == 0)

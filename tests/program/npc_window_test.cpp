@@ -7,17 +7,22 @@
 // teller's gossip button to her overview, and the close button sends the
 // view back to the middle of the town. The sage's card slot is bought
 // after its question, and a found card that is still unidentified (given by
-// the developer's cards) is identified on her identify page. With "VEK_PROGRAM_SHOTS"
-// naming a folder, the pictures are kept there.
+// the developer's cards) is identified on her identify page. A hero who
+// gathered cauldron drops (a sarcophagus of the developer's props holds
+// them) dies (a casual one, by the developer's difficulty, keeping his
+// gold); back in the town the HUD cauldron takes them in. With
+// "VEK_PROGRAM_SHOTS" naming a folder, the pictures are kept there.
 
 #include "tests/program/level_driver.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -189,6 +194,73 @@ TEST_F(NpcWindow, TheSageIdentifiesAFoundCardForItsPrice) {
     EXPECT_TRUE(ClickUntil(display, 1059, 691, "Discovery frame destructor", from)) << Log().substr(from);
     for (int i = 0; i < 4; ++i) Settle();
     KeepPicture(Still(display, window), "npc_identify_kept");
+    EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
+}
+
+// How often the log says the text after the offset.
+size_t Occurrences(const std::string& log, const std::string& text, size_t from) {
+    size_t n = 0;
+    for (size_t at = log.find(text, from); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+    return n;
+}
+
+// The drops of a sarcophagus fly into the HUD cauldron as the hero takes
+// them; struck down (the developer's setting), he is back in the town, where
+// the HUD cauldron slides in and takes them in as its gems.
+TEST_F(NpcWindow, ADeathsDropsGoIntoTheHudCauldron) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    m_Pid = StartToMenu(display, {{"KRY_DEV_PROPS", "200/17/17/17/0=400"},
+                                  {"KRY_DEV_DIFFICULTY", "0"},
+                                  {"KRY_DEV_REPORT", "1"},
+                                  {"KRY_DEV_DIE_AFTER", "40"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, m_Pid, window);
+    if (HasFatalFailure()) return;
+    const size_t level = EnterLevel(display, m_Pid, "LumGameIntroPlayer -> starting kry");
+    ASSERT_NE(level, std::string::npos) << Log();
+    auto sarcophagus = [](const VekTest::Sight& s, VekTest::Point& p) { return s.Find("KrySarcophagusObj", p); };
+    ASSERT_TRUE(WaitForSight(
+                    m_Pid, level,
+                    [&](const VekTest::Sight& s) {
+                        VekTest::Point p;
+                        return sarcophagus(s, p);
+                    },
+                    20000)
+                    .m_Valid)
+        << Log().substr(level);
+    ASSERT_TRUE(ClickOn(display, m_Pid, level, "KrySarcophagusObj", sarcophagus)) << Log().substr(level);
+    // Each drop taken flies into the cauldron at the screen's right edge.
+    const char* landed = "KryFlyingDrop -> a drop in the cauldron";
+    const char* died = "KryGuiDeathScreen -> the hero died";
+    for (int i = 0; i < 40 && Occurrences(Log(), landed, level) < 9 && Log().find(died, level) == std::string::npos;
+         ++i) {
+        VekTest::Point drop{-1, -1};
+        for (const VekTest::Sight::Thing& t : LatestSight(level).m_Things)
+            if (t.m_Class == "KryDropObj") drop = t.m_At;
+        if (drop.m_X >= 0) ClickAt(display, m_Pid, drop);
+        WaitForSight(
+            m_Pid, Mark(), [](const VekTest::Sight&) { return false; }, 700);
+        if (i == 2) KeepPicture(display.Capture(window), "cauldron_drops_flying");
+    }
+    const size_t drops = Occurrences(Log(), landed, level);
+    EXPECT_GT(drops, 0u) << Log().substr(level);
+    ASSERT_TRUE(WaitForLog(m_Pid, died, 90000, level)) << Log().substr(level);
+    const size_t dead = Mark();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(PressUntil(display, window, "space", m_Pid, "KryGuiDeathScreen -> back to the town", dead));
+    // In the town the HUD cauldron slides in and takes the drops in.
+    size_t town = dead;
+    ASSERT_TRUE(WaitForSteps(m_Pid, {"KryGUICauldronMgr -> the cauldron takes in "}, town, 60000))
+        << Log().substr(dead);
+    const char* takes = "KryGUICauldronMgr -> the cauldron takes in ";
+    const std::string log = Log();
+    unsigned taken = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + log.find(takes, dead) + std::strlen(takes), "%u", &taken), 1);
+    EXPECT_EQ(taken, drops) << "every drop that landed";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    KeepPicture(display.Capture(window), "cauldron_hud_takes_in");
     EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
 }
 

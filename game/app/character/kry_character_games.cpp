@@ -131,6 +131,14 @@ u8 KryDevGameTier() { return u8(DevNumber("KRY_DEV_TIER", 1, 3, "a tier")); }
 
 u16 KryDevHeroHealth() { return u16(DevNumber("KRY_DEV_HEALTH", 1, 999, "a health")); }
 
+s32 KryDevHeroDifficulty() {
+    const char* value = std::getenv("KRY_DEV_DIFFICULTY");
+    if (!value || !*value) return -1;
+    if (value[0] >= '0' && value[0] <= '2' && !value[1]) return value[0] - '0';
+    Vek::Log(Vek::kLogWarning, "KRY_DEV_DIFFICULTY: \"%s\" is not a difficulty of 0 to 2", value);
+    return -1;
+}
+
 u32 KryDevExpShort() { return u32(DevNumber("KRY_DEV_EXP_SHORT", 1, 1000000, "a count of experience points")); }
 
 u32 KryDevGameSeed() { return u32(DevNumber("KRY_DEV_SEED", 1, 4294967295L, "a seed")); }

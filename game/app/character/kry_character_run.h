@@ -86,6 +86,9 @@ u8 KryDevHeroLevel();
 u8 KryDevGameTier();
 // "KRY_DEV_HEALTH": the health (and its maximum) a fresh hero starts with; 0 when unset or not 1 to 999.
 u16 KryDevHeroHealth();
+// A fresh hero's difficulty (0 casual, 1 normal, 2 insane) by the
+// developer's setting KRY_DEV_DIFFICULTY; -1 when unset or invalid (logged).
+s32 KryDevHeroDifficulty();
 // "KRY_DEV_EXP_SHORT": how many experience points short of the next level a
 // fresh hero starts (at most his level's whole span); 0 when unset or not 1 to 1000000.
 u32 KryDevExpShort();

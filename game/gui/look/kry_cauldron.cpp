@@ -445,7 +445,16 @@ bool KryCauldron::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect*
                               Vek::Color((u32(std::clamp(v, 0.0f, 1.0f) * 255.0f) << 24) | 0xFFFFFFu));
         Vek::Graphics::SetBlendMode(1);
     }
-    if (m_DrawSteam) m_Steam.Draw(cx, cy - 27, 1.0f);
+    if (m_DrawSteam) {
+        // The steam takes the colour of the balls thrown in.
+        const u32 mode = Vek::Graphics::GetTextureCombineMode();
+        const u32 constant = Vek::Graphics::GetTextureConstantColor();
+        Vek::Graphics::SetTextureCombineMode(3);
+        Vek::Graphics::SetTextureConstantColor(GetSteamTint().m_Value);
+        m_Steam.Draw(cx, cy - 27, 1.0f);
+        Vek::Graphics::SetTextureConstantColor(constant);
+        Vek::Graphics::SetTextureCombineMode(mode);
+    }
     if (m_DrawGems) {
         m_Stars.Draw(g.m_X, g.m_Y, 1.0f - m_OpenFade);
         if (m_Collecting) {

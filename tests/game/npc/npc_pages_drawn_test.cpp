@@ -2,7 +2,7 @@
 // built packages, each in a plain frame standing for the window: the
 // sage's list with its cards, a reveal on its way, the rune sale with its
 // runes, the upgrade page with its card and rune slots, the upgrade's
-// animation, and the slot question.
+// animation, the slot question, and the charging page's grid.
 
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_frame.h"
@@ -12,6 +12,8 @@
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/cards/kry_gui_upgrade_card_sequence.h"
 #include "game/gui/npc/kry_sell_runes_controls.h"
+#include "game/gui/widgets/kry_gui_list_box.h"
+#include "game/npc/kry_gui_charge_widget.h"
 #include "game/npc/kry_gui_confirm_frames.h"
 #include "game/npc/kry_gui_identify_controls.h"
 #include "game/npc/kry_gui_upgrade_controls.h"
@@ -161,6 +163,39 @@ TEST_F(NpcPagesDrawnTest, TheSlotQuestion) {
               300)
         << "the question and its buttons";
     frame->Close(true);
+}
+
+// The charging page's grid shows the item cards that take a charge; one
+// picked shows its price on the apply button.
+TEST_F(NpcPagesDrawnTest, TheChargingPageShowsItsItemCards) {
+    std::vector<KryCard*> items;
+    for (u32 id = 0; id < 64 && items.size() < 5; ++id) {
+        auto* card = dynamic_cast<KryCard*>(m_Hero->CreateCard(id));
+        if (!card || card->GetCardKind() != kKryItemCard || card->GetChargeCap() < 2) continue;
+        card->SetVariantState(2, nullptr);
+        card->m_Req = 1;
+        card->SetCharges(1);
+        items.push_back(card);
+    }
+    ASSERT_EQ(items.size(), 5u);
+    m_Hero->m_Gold = 5000;
+    KryGUIChargeWidget* page = Host<KryGUIChargeWidget>(KryGUIChargeWidget::kLayoutFile);
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(page->m_Items.Get());
+    ASSERT_EQ(page->m_Listed, 5);
+    KryCardWidget* first = Vek::VekCast<KryCardWidget>(page->m_Items->m_Widgets.Members().front());
+    ASSERT_TRUE(first);
+    m_Layer->SetHeldCard(first);
+    Frames(10);
+    const std::vector<u32> px = Draw([&] { m_Layer->Render(0); });
+    Keep(px, "card_charging_page");
+    for (Vek::GUIWidget* w : page->m_Items->m_Widgets.Members()) {
+        auto* card = Vek::VekCast<KryCardWidget>(w);
+        ASSERT_TRUE(card);
+        const f32 cx = card->m_ScreenPos.m_X, cy = card->m_ScreenPos.m_Y;
+        EXPECT_GT(Lit(px, cx - 40, cy - 55, cx + 40, cy + 55), 100) << "the card at " << cx << "," << cy;
+    }
+    m_Layer->SetHeldCard(nullptr);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/hud/kry_gui_layer.h"
+#include "game/npc/kry_lock_card_sequence.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_flexi_frame.h"
 #include "game/screens/kry_flexi_slider.h"
@@ -339,6 +340,42 @@ TEST_F(FlexiFrameTest, TheFirstFreeplayDifficultyIsToldOnce) {
     // The next way down tells nothing.
     ASSERT_TRUE(GoDown());
     EXPECT_FALSE(word());
+}
+
+}  // namespace
+
+namespace {
+
+// A freeplay run above normal starts with the imposed hand, one of normal
+// without it.
+TEST_F(FlexiFrameTest, AFreeplayRunAboveNormalStartsWithTheImposedHand) {
+    m_Hero->m_FreeplayLevel = 4;
+    m_Hero->m_ModeFlag = 1;
+    for (const s32 difficulty : {3, 0}) {
+        SCOPED_TRACE(difficulty);
+        KryFlexiFrame* frame = GoDown();
+        ASSERT_TRUE(frame);
+        ASSERT_EQ(frame->GetLayout(), 2);
+        EXPECT_FALSE(Send(frame, KryFlexiFrame::kDifficulty0 + difficulty));
+        if (frame->GetLayout() == 2) {
+            EXPECT_FALSE(Send(frame, KryFlexiFrame::kWarnOk));
+            if (Vek::Object* warning = m_Hud->FindObject(VekString("loosing_daredevil"),
+                                                         LumMessageBox2::StaticGetClass(), VEK_GROUP_MULTIPLE))
+                m_Hud->RemoveObject(warning, VEK_GROUP_MULTIPLE);
+        }
+        ASSERT_EQ(Open()->m_FreeplayLevel, difficulty + 1);
+        ZoomOut();
+        EXPECT_FALSE(Send(frame, KryFlexiFrame::kStart));
+        ASSERT_TRUE(frame->IsStarted());
+        KryLockCardSequence* hand = KryLockCardSequence::Get();
+        EXPECT_EQ(hand != nullptr, difficulty > 0);
+        if (hand) {
+            EXPECT_EQ(m_Hud->FindObject(VekString("locker"), KryLockCardSequence::StaticGetClass(), VEK_GROUP_MULTIPLE),
+                      hand);
+            m_Hud->RemoveObject(hand, VEK_GROUP_MULTIPLE);
+        }
+        m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
+    }
 }
 
 }  // namespace
