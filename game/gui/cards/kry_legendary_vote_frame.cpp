@@ -181,6 +181,10 @@ bool KryLegendaryVoteFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         }
     }
     if (auto menu = KryGetGameHooks().m_InGameMenu; menu && menu() && m_State != Vek::kFrameDisappearing) Close(false);
+    if (m_State != Vek::kFrameDisappearing)
+        if (KryCardWidget* first = m_Candidates[0].m_Widget.Get())
+            first->ShowLegendaryVoteTooltip(m_Candidates[1].m_Widget.Get(), x + m_Position.m_X + m_Size.m_X / 2,
+                                            y + m_Position.m_Y + 90, std::max(0.0f, m_Remaining));
     return Vek::GUIFrame::UpdateAt(dt, x, y, z);
 }
 
