@@ -190,7 +190,11 @@ bool KryLegendaryVoteFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
 
 bool KryLegendaryVoteFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
     const bool result = Vek::GUIFrame::RenderAt(dt, x, y, z, clip);
-    if (auto draw = KryGetGameHooks().m_ChatBotDrawStatus; draw && BotRuns())
-        draw(x, y, x + m_Size.m_X, y + m_Size.m_Y);
+    // The bot's bar again along the bottom of the screen, over the dimmed game.
+    if (auto draw = KryGetGameHooks().m_ChatBotDrawStatus; draw && BotRuns()) {
+        const Vek::Root* root = Vek::Root::Get();
+        const f32 w = f32(root->GetScreenWidth()), h = f32(root->GetScreenHeight());
+        draw(0, h - 20, w, h);
+    }
     return result;
 }
