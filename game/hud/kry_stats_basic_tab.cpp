@@ -199,7 +199,11 @@ void KryGUIStatsFrame::RefreshBasicTab(bool forced) {
         SetContentText(kName, ch->GetName());
         char key[48];
         std::snprintf(key, sizeof key, "class_%d_lev_rank_%d", ch->m_Class, rank);
-        SetContentText(kClass, Format(key, Num("%d", level)));
+        VekString classLine = Format(key, Num("%d", level));
+        if (ch->m_ModeFlag) classLine += VekString(" (\\^FF8080") + Text("wnd_stats_daredevil") + VekString("\\^^)");
+        SetContentText(kClass, classLine);
+        if (Vek::GUITextWidget* w = ContentText(kClass))
+            w->SetTooltipText(ch->m_ModeFlag ? Text("wnd_stats_daredevil_tip") : VekString());
         // Next rank, experience, next level.
         if (level < 35) {
             SetContentText(kRowLeft0, Text("wnd_stats_next_rank_lbl"));

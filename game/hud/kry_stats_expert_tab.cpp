@@ -342,6 +342,7 @@ std::array<u32, 7> KryGUIStatsFrame::CountCardVariants() const {
             n[4] += rarity >= 1;
             n[5] += rarity >= 1 && state > 1;
         }
+        n[6] += card->m_PreDeathSlot >= 0;
     }
     return n;
 }

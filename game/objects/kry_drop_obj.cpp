@@ -370,7 +370,7 @@ void KryDropObj::PickUp(KryDungeonBase* dungeon, bool turnHero) {
             ++c->m_UnidentifiedCounts[0];
             if (c->m_OptionFlags[0]) c->HasUnseenCard();
         }
-        if (c) ++c->m_Statistics[6];
+        if (c) ++c->m_Statistics[KryCharacter::kStatUpgradePickUps];
     } else if (IsGoldKind(m_Kind) && m_Value) {
         // A chalice's gold flies to the counter as a shower, which credits it.
         const auto shower = KryGetDungeonHooks().m_StartGoldenShower;
@@ -378,6 +378,7 @@ void KryDropObj::PickUp(KryDungeonBase* dungeon, bool turnHero) {
             shower(dungeon, m_Kind, m_Value, m_X, m_Y);
         else if (c)
             c->AddGold(m_Value);
+        if (c && m_Kind == kGoldCoin) ++c->m_CrapCollected;
         if (dungeon && m_Kind >= kGoldSmall && m_Kind <= kGoldLarge) {
             static const char* const kCollect[] = {"effects\\gold_col1.vek", "effects\\gold_col2.vek",
                                                    "effects\\gold_col3.vek"};

@@ -10,9 +10,11 @@
 // the developer's cards) is identified on her identify page. A hero who
 // gathered cauldron drops (a sarcophagus of the developer's props holds
 // them) dies (a casual one, by the developer's difficulty, keeping his
-// gold); back in the town the HUD cauldron takes them in. With
-// "VEK_PROGRAM_SHOTS" naming a folder, the pictures are kept there.
+// gold); back in the town the HUD cauldron takes them in. A mage's
+// unidentified legendary card goes to the chat's viewers' vote at the sage.
+// With "VEK_PROGRAM_SHOTS" naming a folder, the pictures are kept there.
 
+#include "tests/program/chat_server.h"
 #include "tests/program/level_driver.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +263,61 @@ TEST_F(NpcWindow, ADeathsDropsGoIntoTheHudCauldron) {
     EXPECT_EQ(taken, drops) << "every drop that landed";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     KeepPicture(display.Capture(window), "cauldron_hud_takes_in");
+// With the chat game bot connected, identifying a found legendary card (a
+// mage's, at card level 2) at the sage lets the viewers vote between it and
+// a legend granted on another card (the heal the mage also holds, a legend
+// being granted from a few levels above the card's own): the vote frame
+// shows both with the votes and the time left, and the viewers' choice is
+// identified when the time is up.
+TEST_F(NpcWindow, TheViewersVoteForTheLegendTheSageIdentifies) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    VekTest::StoreChatLogin(m_Dir);
+    VekTest::ChatServer chat;
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(OpenTheHealer(display,
+                                          {{"KRY_DEV_CLASS", "2"},
+                                           {"KRY_DEV_HERO_LEVEL", "20"},
+                                           {"KRY_DEV_CARDS", "38:2LU,9"},
+                                           {"KRY_DEV_CHAT_SERVER", "127.0.0.1:" + std::to_string(chat.Port())}},
+                                          window));
+    ASSERT_TRUE(WaitForLog(m_Pid, "Twitch connection: estabilished", 10000, 0)) << Log();
+    size_t from = Mark();
+    ASSERT_TRUE(TurnTo(display, 2)) << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "npc_sage");
+    from = Mark();
+    ASSERT_TRUE(
+        ClickUntil(display, kWindowX + 300, kWindowY + 431, "KryGUINPCFrame -> the page of person 2 in mode 3", from))
+        << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    MoveTo(display, WindowPixel(kWindowX + kListCardX), WindowPixel(kWindowY + kListCardY));
+    Settle();
+    Tool(display, "click 1");
+    Settle();
+    // The identify button asks the chat.
+    const char* announced = "[KrY] Vote for the legend!";
+    for (int click = 0; click < 12 && !chat.Heard(announced); ++click) {
+        MoveTo(display, WindowPixel(kWindowX + 155), WindowPixel(kWindowY + 506));
+        Settle();
+        Tool(display, "click 1");
+        for (int i = 0; i < 15 && !chat.Heard(announced); ++i) Settle();
+    }
+    ASSERT_TRUE(chat.Heard(announced)) << Log().substr(from);
+    MoveTo(display, 2, WindowPixel(600));
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "npc_vote");
+    chat.Send("bob", "+vote2");
+    chat.Send("eve", "+vote2");
+    chat.Send("ann", "+vote1");
+    for (int i = 0; i < 6; ++i) Settle();
+    KeepPicture(display.Capture(window), "npc_vote_counted");
+    // 30 seconds to vote by default.
+    for (int i = 0; i < 160 && !chat.Heard("[KrY] The viewers chose"); ++i) Settle();
+    EXPECT_TRUE(chat.Heard("[KrY] The viewers chose")) << Log().substr(from);
+    EXPECT_TRUE(WaitForLog(m_Pid, "KryGUIIdentifyControls -> card ", 10000, from)) << Log().substr(from);
+    for (int i = 0; i < 12; ++i) Settle();
+    KeepPicture(Still(display, window), "npc_vote_identified");
     EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
 }
 

@@ -11,6 +11,8 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "NpcWindow.TheSageIdentifiesAFoundCardForItsPrice"
                      "StatsWindowRun.TheCharacterKeyOpensItTheExpertTabShowsTheStatisticsAndTheOptionsLeadToTheControls"
                      "GameBotRun.AViewersCommandActsInTheLevelAndTheStatusBarShowsTheCommands"
+                     "MunitionsRowRun.TheLoadedArrowsShowTheirIconsAndAClickSelectsOne"
+                     "NpcWindow.TheViewersVoteForTheLegendTheSageIdentifies"
                      PROPERTIES RUN_SERIAL TRUE)
 # The road test plays two levels, two starts and a death on the sanitizer
 # build: more than the suite's default time on a slower machine.

@@ -1,14 +1,16 @@
 # The viewers' vote between two legendary variants ("frames\legendary_vote.proto_frm"):
 # each candidate's card stands in its "card" container at "card_placeholder",
-# with the command that votes for it and the count of its votes.
+# with the command that votes for it and the count of its votes. The
+# comparison tooltip of the two stands over the cards from 90 below the top,
+# the commands and counts below it.
 frame "legendary_vote"
-Size = 620, 500
+Size = 620, 720
 Label = legend_vote_title
 Table = 1
 Font = fonts\fontin15ptbold.vek_fnt
 widget GUIWidget "vote_1"
   Position = 40, 80, 0
-  Size = 260, 380
+  Size = 260, 640
   widget GUIWidget "card"
     Position = 0, 0, 0
     Size = 260, 320
@@ -18,7 +20,7 @@ widget GUIWidget "vote_1"
     end
   end
   widget GUITextWidget "lbl_vote_cmd"
-    Position = 0, 326, 0
+    Position = 0, 590, 0
     Size = 130, 40
     Label = +vote1
     Font = fonts\fontin15ptbold.vek_fnt
@@ -27,7 +29,7 @@ widget GUIWidget "vote_1"
     Vertical align = 1
   end
   widget GUITextWidget "lbl_votes"
-    Position = 130, 326, 0
+    Position = 130, 590, 0
     Size = 130, 40
     Label = 0
     Font = fonts\fontin15ptbold.vek_fnt
@@ -38,7 +40,7 @@ widget GUIWidget "vote_1"
 end
 widget GUIWidget "vote_2"
   Position = 320, 80, 0
-  Size = 260, 380
+  Size = 260, 640
   widget GUIWidget "card"
     Position = 0, 0, 0
     Size = 260, 320
@@ -48,7 +50,7 @@ widget GUIWidget "vote_2"
     end
   end
   widget GUITextWidget "lbl_vote_cmd"
-    Position = 0, 326, 0
+    Position = 0, 590, 0
     Size = 130, 40
     Label = +vote2
     Font = fonts\fontin15ptbold.vek_fnt
@@ -57,7 +59,7 @@ widget GUIWidget "vote_2"
     Vertical align = 1
   end
   widget GUITextWidget "lbl_votes"
-    Position = 130, 326, 0
+    Position = 130, 590, 0
     Size = 130, 40
     Label = 0
     Font = fonts\fontin15ptbold.vek_fnt

@@ -506,6 +506,7 @@ class KryCharacter : public Vek::DynGroupHelper<Vek::Object> {
         kStatDamageTaken = 0,
         kStatLargestHit = 1,
         kStatStuns = 2,
+        kStatUpgradePickUps = 3,
         kStatBossesMet = 6,
         kStatBossKills = 7,
         kStatHeals = 12

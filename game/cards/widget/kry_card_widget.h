@@ -265,6 +265,9 @@ class KryCardWidget : public Vek::GUIWidget {
     bool AddUseStateLine(Vek::ToolTip* tooltip, bool& delimiter, const char* hintKey);
     // Title (full name with the level's marks), level line, the card's own lines, legend and notes.
     void AddCardHeader(Vek::ToolTip* tooltip, KryCard* card, KryCardVariant* variant);
+    // The level of the variant (the card's current one for null) as marks of
+    // the card's rarity after its name: none at level 1, two at 2, three at 3.
+    static VekString LevelText(KryCard* card, KryCardVariant* variant);
     void ShowLockedSlotTooltip();
     void ShowLevelChangeTooltip(f32 x, f32 y, bool downgrade);
     void AddRuneCostLines(const char* reason, const char* costKey, Vek::ToolTip* tooltip, s32 goldCost,

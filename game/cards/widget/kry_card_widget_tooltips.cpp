@@ -90,22 +90,26 @@ const char* const KryCardWidget::kTooltipKeys[] = {"crd_lvl_0",
                                                    "crd_amulet_disabled_insane",
                                                    nullptr};
 
+VekString KryCardWidget::LevelText(KryCard* card, KryCardVariant* variant) {
+    if (!card) return VekString();
+    const KryCardVariant* v = variant ? variant : card->m_CurrentVariant;
+    const s32 level = s32(v ? v->GetState() : 0) - 2;
+    static const char* const kMarks[3] = {"\\s6", "\\s7", "\\s8"};
+    const KryCardVariant* current = card->m_CurrentVariant;
+    const std::string_view mark = kMarks[current ? std::min<u32>(current->GetRarity(), 2) : 0];
+    if (level < 0 || level > 2) return VekString();
+    const VekString format = Text(Printf("crd_lvl_%d", level));
+    return level == 0   ? VekString(Vek::FormatText(format, 1, std::string_view()))
+           : level == 1 ? VekString(Vek::FormatText(format, 2, mark, mark))
+                        : VekString(Vek::FormatText(format, 3, mark, mark, mark));
+}
+
 void KryCardWidget::AddCardHeader(Vek::ToolTip* tooltip, KryCard* card, KryCardVariant* variant) {
     if (!tooltip || !card) return;
     KryCardVariant* v = variant ? variant : card->m_CurrentVariant;
     const u32 rarity = v ? std::min<u32>(v->GetRarity(), 2) : 0;
     const s32 level = s32(v ? v->GetState() : 0) - 2;
-    // The level as marks of the card's rarity: none at level 1, two at 2, three at 3.
-    static const char* const kMarks[3] = {"\\s6", "\\s7", "\\s8"};
-    const KryCardVariant* current = card->m_CurrentVariant;
-    const std::string_view mark = kMarks[current ? std::min<u32>(current->GetRarity(), 2) : 0];
-    VekString levelText;
-    if (level >= 0 && level <= 2) {
-        const VekString format = Text(Printf("crd_lvl_%d", level));
-        levelText = level == 0   ? VekString(Vek::FormatText(format, 1, std::string_view()))
-                    : level == 1 ? VekString(Vek::FormatText(format, 2, mark, mark))
-                                 : VekString(Vek::FormatText(format, 3, mark, mark, mark));
-    }
+    const VekString levelText = LevelText(card, v);
     VekString name;
     card->GetDescription(name, v);
     Line(tooltip, name + " " + levelText, kTitleColours[rarity], 7);

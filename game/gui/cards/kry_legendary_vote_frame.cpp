@@ -181,12 +181,20 @@ bool KryLegendaryVoteFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         }
     }
     if (auto menu = KryGetGameHooks().m_InGameMenu; menu && menu() && m_State != Vek::kFrameDisappearing) Close(false);
+    if (m_State != Vek::kFrameDisappearing)
+        if (KryCardWidget* first = m_Candidates[0].m_Widget.Get())
+            first->ShowLegendaryVoteTooltip(m_Candidates[1].m_Widget.Get(), x + m_Position.m_X + m_Size.m_X / 2,
+                                            y + m_Position.m_Y + 90, std::max(0.0f, m_Remaining));
     return Vek::GUIFrame::UpdateAt(dt, x, y, z);
 }
 
 bool KryLegendaryVoteFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
     const bool result = Vek::GUIFrame::RenderAt(dt, x, y, z, clip);
-    if (auto draw = KryGetGameHooks().m_ChatBotDrawStatus; draw && BotRuns())
-        draw(x, y, x + m_Size.m_X, y + m_Size.m_Y);
+    // The bot's bar again along the bottom of the screen, over the dimmed game.
+    if (auto draw = KryGetGameHooks().m_ChatBotDrawStatus; draw && BotRuns()) {
+        const Vek::Root* root = Vek::Root::Get();
+        const f32 w = f32(root->GetScreenWidth()), h = f32(root->GetScreenHeight());
+        draw(0, h - 20, w, h);
+    }
     return result;
 }

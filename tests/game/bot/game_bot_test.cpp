@@ -419,6 +419,15 @@ TEST_F(GameBotTest, AVoteOverTheChatChoosesTheCard) {
             EXPECT_FLOAT_EQ(frame->m_Remaining, 30.0f) << "the bot's voting time";
             frame->StartVote(nullptr, variants[0].Get(), nullptr, variants[1].Get());
             frame->SetWinnerCallback([&won](KryCardVariant* v) { won = v; });
+            // The bot's bar is drawn over the frame along the screen's bottom.
+            const auto draw = KryGetGameHooks().m_ChatBotDrawStatus;
+            static std::vector<f32> s_Bar;
+            s_Bar.clear();
+            KryGetGameHooks().m_ChatBotDrawStatus = [](f32 l, f32 t, f32 r, f32 b) { s_Bar = {l, t, r, b}; };
+            frame->RenderAt(0, 0, 0, 0, nullptr);
+            KryGetGameHooks().m_ChatBotDrawStatus = draw;
+            const f32 w = f32(Vek::Root::Get()->GetScreenWidth()), h = f32(Vek::Root::Get()->GetScreenHeight());
+            EXPECT_EQ(s_Bar, (std::vector<f32>{0, h - 20, w, h}));
             Said();
             Chat(c.m_Votes);
             Tick();

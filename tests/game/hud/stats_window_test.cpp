@@ -5,6 +5,7 @@
 
 #include "engine/gui/gui_events.h"
 #include "game/app/character/kry_game_data.h"
+#include "game/cards/kry_card.h"
 #include "game/gui/widgets/kry_gui_tabs.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_gui_stats_frame.h"
@@ -181,6 +182,42 @@ TEST_F(StatsWindowTest, TheBasicTabShowsRankLevelAndPrices) {
     Frame();
     EXPECT_EQ(Deep(frame, "cauldron_part"), nullptr);
     EXPECT_NE(Deep(frame, "no_cauldron_part"), nullptr);
+}
+
+// A daredevil's class line ends with the mark and its tooltip tells what it
+// means; cards waiting with the corpse are counted on the expert tab.
+TEST_F(StatsWindowTest, TheDaredevilIsMarkedAndTheCardsWithTheCorpseAreCounted) {
+    KryCharacter& h = *m_Hero;
+    for (const u8 daredevil : {u8(0), u8(1)}) {
+        SCOPED_TRACE(int(daredevil));
+        h.m_ModeFlag = daredevil;
+        KryGUIStatsFrame* frame = Open();
+        ASSERT_NE(frame, nullptr);
+        Vek::GUITextWidget* line = Deep<Vek::GUITextWidget>(frame, "class");
+        ASSERT_NE(line, nullptr);
+        const VekString mark = VekString(" (\\^FF8080") + Text("wnd_stats_daredevil") + VekString("\\^^)");
+        EXPECT_EQ(line->GetLabel().find(mark) != VekString::npos, daredevil != 0) << line->GetLabel().c_str();
+        EXPECT_EQ(line->GetTooltipText(), daredevil ? Text("wnd_stats_daredevil_tip") : VekString());
+        KryGUILowerBar::Get()->ToggleStatsFrame();
+        for (int i = 0; i < 60; ++i) Frame();
+        ASSERT_EQ(KryGUIStatsFrame::Get(), nullptr);
+    }
+
+    // Two cards lie with the corpse (slots 0 and 3), one is home in the bar.
+    const s8 slots[] = {0, 3, -1};
+    for (u32 id = 0; id < 3; ++id) {
+        auto* card = dynamic_cast<KryCard*>(h.CreateCard(id));
+        ASSERT_NE(card, nullptr) << id;
+        card->m_PreDeathSlot = slots[id];
+    }
+    h.m_CrapCollected = 5;
+    KryGUIStatsFrame* frame = Open();
+    ASSERT_NE(frame, nullptr);
+    frame->m_Tabs->SelectTab(KryGUIStatsFrame::kTabExpert);
+    Vek::GUINotifyEvent tab(KryGUIStatsFrame::kEventTabs, frame->m_Tabs);
+    frame->OnEvent(tab);
+    EXPECT_EQ(frame->GetExpertValue("stats_ex_cards_corpse"), "2");
+    EXPECT_EQ(frame->GetExpertValue("stats_ex_crap_collected"), "5");
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 // identified. The rune selling page: a widget per owned rune type and
 // a sale's gold by type.
 
+#include "engine/core/resources/string_table.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
 #include "engine/platform/media/audio_device.h"
@@ -563,6 +566,48 @@ TEST_F(IdentifyVoteTest, TheChatsVoteChoosesTheLegendTheSageIdentifies) {
         Close();
         m_Hero->ResetCardsAndSlots();
     }
+}
+
+// While the chat votes, its tooltip sets the two legends side by side under
+// the title and ends with the time left in minutes and seconds.
+TEST_F(IdentifyVoteTest, TheVotesTooltipComparesTheTwoLegendsAndTellsTheTimeLeft) {
+    SetVotingTime(66);
+    ASSERT_TRUE(Unidentified(6, 2));
+    Open();
+    ASSERT_EQ(Listed().size(), 1u);
+    m_Hud->SetHeldCard(Listed()[0]);
+    Frame(1.0f / 60);
+    ASSERT_TRUE(m_Panel->m_IdentifyButton.Get());
+    Vek::GUINotifyEvent press(m_Panel->m_IdentifyButton->GetEventID(), m_Panel->m_IdentifyButton.Get());
+    m_Panel->OnEvent(press);
+    KryLegendaryVoteFrame* frame = KryLegendaryVoteFrame::Get();
+    ASSERT_TRUE(frame);
+    Frame(0.3f);  // 65.7 s left
+    const Vek::ToolTip* tip = Vek::TooltipSystem::Get() ? Vek::TooltipSystem::Get()->m_Content : nullptr;
+    ASSERT_TRUE(tip);
+    ASSERT_EQ(tip->m_Lines.size(), 4u) << "title, the two columns, a separator and the time";
+    auto text = [](const Vek::ToolTipContainer* line) {
+        auto* t = dynamic_cast<const Vek::ToolTipText*>(line);
+        return t ? std::string(t->m_Text.c_str()) : std::string("<no text>");
+    };
+    EXPECT_EQ(text(tip->m_Lines[0]),
+              std::string(Vek::Root::Get()->GetString(VekString("crd_legend_vote_title")).c_str()));
+    auto* columns = dynamic_cast<const Vek::ToolTipColumns*>(tip->m_Lines[1]);
+    ASSERT_TRUE(columns);
+    ASSERT_EQ(columns->m_ColumnCount, 3);
+    for (s32 i = 0; i < 2; ++i) {
+        const Vek::ToolTip& column = columns->m_Columns[2 * i];
+        ASSERT_FALSE(column.m_Lines.empty()) << i;
+        EXPECT_NE(text(column.m_Lines[0]).find(frame->Describe(i).c_str()), std::string::npos)
+            << i << ": " << text(column.m_Lines[0]);
+    }
+    EXPECT_EQ(text(tip->m_Lines[3]),
+              std::string(Vek::FormatText(Vek::Root::Get()->GetString(VekString("network_legendary_vote_time_left")), 1,
+                                          std::string_view("1:05"))
+                              .c_str()));
+    frame->Close(true);
+    Close();
+    m_Hero->ResetCardsAndSlots();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace KryTest {
 namespace {
 
@@ -145,6 +147,41 @@ TEST_F(Drops, PilesAreTakenByHoveringChalicesByAClickEachWithItsText) {
     for (KryTextObj* t : All<KryTextObj>()) texts.push_back(t->m_Text.c_str());
     std::sort(texts.begin(), texts.end());
     EXPECT_EQ(texts, (std::vector<std::string>{"+" + std::to_string(c) + "\\s0", "+40\\s0"}));
+}
+
+// A single coin counts as crap collected, an upgrade card as an upgrade
+// picked up; neither is counted as a boss met.
+TEST_F(Drops, PickUpsRaiseTheirOwnCounters) {
+    FakeShows();
+    struct Case {
+        const char* m_What;
+        std::function<KryDropObj*()> m_Make;
+        u32 m_Crap, m_Upgrades;
+    };
+    const Case cases[] = {
+        {"one coin", [&] { return Gold(1, 400, 420); }, 1, 0},
+        {"a pile", [&] { return Gold(40, 400, 420); }, 0, 0},
+        {"an upgrade",
+         [&] {
+             auto* d = new KryDropObj();
+             d->InitCardUpgrade(false);
+             d->SetPos(400, 420);
+             d->m_Appear = 1.0f;
+             return Add(d);
+         },
+         0, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.m_What);
+        const u32 crap = m_Hero->m_CrapCollected, upgrades = m_Hero->m_Statistics[KryCharacter::kStatUpgradePickUps];
+        const u32 bosses = m_Hero->m_Statistics[KryCharacter::kStatBossesMet];
+        Vek::RefPtr<KryDropObj> d(k.m_Make());
+        ASSERT_TRUE(d);
+        d->PickUp(m_Dungeon.Get(), false);
+        EXPECT_EQ(m_Hero->m_CrapCollected, crap + k.m_Crap);
+        EXPECT_EQ(m_Hero->m_Statistics[KryCharacter::kStatUpgradePickUps], upgrades + k.m_Upgrades);
+        EXPECT_EQ(m_Hero->m_Statistics[KryCharacter::kStatBossesMet], bosses);
+    }
 }
 
 // Types 1-5 and 7 are no slot types (the piles come from gold, charges from
