@@ -222,10 +222,24 @@ protected:
                 ++holderClicks;
                 Point q;
                 const std::string kind = now.Find("KryPrizeStandObj", q) ? "KryPrizeStandObj" : "KrySarcophagusObj";
-                if (ClickOn(display, pid, level, kind, [&](const Sight& s, Point& at) { return s.Find(kind, at); }))
-                    m_LastOpened = kind;
+                // A click opens a holder only in reach; out of it the hero
+                // walks along the report's way to it first (through its
+                // doors), aimed anew as the view scrolls.
+                auto inReach = [&](const Sight& s, Point& at) {
+                    return s.Find(kind, at, [](const Sight::Thing& t) { return t.m_InReach; });
+                };
+                WalkToThePrize(display, pid, level, [&](const Sight& s) {
+                    Point at;
+                    return inReach(s, at) || !s.m_InReach.empty();
+                });
+                if (ClickOn(display, pid, level, kind, inReach)) m_LastOpened = kind;
                 WaitForSight(
                     pid, Mark(), [](const Sight&) { return false; }, 3000);
+                continue;
+            }
+            // Toward a holder still shut, where the report gives its way.
+            if (holderClicks < 8 && (now.m_HasPrize || now.m_HasPrizeDoor)) {
+                WalkToThePrize(display, pid, level, [&](const Sight& s) { return holder(s) || chest(s); });
                 continue;
             }
             PressOn(
@@ -234,6 +248,23 @@ protected:
                 pid, Mark(), [](const Sight&) { return true; }, 1000);
         }
         return found();
+    }
+    // Along the report's way to the nearest prize holder still shut (its
+    // door first where the way leads through one) until the report meets
+    // the test or a monster comes in reach, a few aims; false when the
+    // report gives no way.
+    bool WalkToThePrize(const VekTest::VirtualDisplay& display, pid_t pid, size_t level,
+                        const std::function<bool(const Sight&)>& test) {
+        bool walked = false;
+        for (int aim = 0; aim < 8; ++aim) {
+            const Sight s = LatestSight(level);
+            if (test(s) || !s.m_InReach.empty() || !(s.m_HasPrize || s.m_HasPrizeDoor)) break;
+            walked = true;
+            HoldAt(
+                display, pid, s.m_HasPrizeDoor ? s.m_PrizeDoor : s.m_Prize,
+                [&](const Sight& t) { return test(t) || !t.m_InReach.empty(); }, 1500);
+        }
+        return walked;
     }
     // Card ids the log names after the offset at the marker ("%u").
     bool NumberAfter(size_t from, const char* marker, unsigned& value) const {

@@ -38,6 +38,13 @@ protected:
         const size_t at = log.rfind(prefix);
         return std::sscanf(log.c_str() + at + std::strlen(prefix), "%d %d", &x, &y) == 2;
     }
+    bool HealerDoorAt(size_t from, int& x, int& y) {
+        const char* prefix = "KryTownClassic -> at Town Mid, the healer's door at ";
+        const std::string log = Log();
+        const size_t at = log.rfind(prefix);
+        return at != std::string::npos && at >= from &&
+               std::sscanf(log.c_str() + at + std::strlen(prefix), "%d %d", &x, &y) == 2;
+    }
     bool ClickUntil(const VekTest::VirtualDisplay& display, int x, int y, const char* done, size_t from) {
         for (int click = 0; click < 12; ++click) {
             MoveTo(display, WindowPixel(x), WindowPixel(y));
@@ -67,6 +74,15 @@ protected:
         ASSERT_TRUE(ClickUntil(display, 960, 27, "KryCrosscutScreen -> back up to the town", from))
             << Log().substr(from);
         int x = 0, y = 0;
+        // The healer not met yet stays in her house: a click on its door
+        // brings her out (the first visit counts as made on the way out).
+        ASSERT_TRUE(WaitForLog(m_Pid, "KryTownClassic -> at Town Mid, the cathedral's door at ", 20000, from));
+        if (HealerDoorAt(from, x, y)) {
+            size_t met = from;
+            ASSERT_TRUE(VekTest::LauncherDriver::ClickUntil(display, m_Pid, {WindowPixel(x), WindowPixel(y)},
+                                                            "KryTownClassic -> at Town Mid, person 0 at ", met))
+                << Log().substr(from);
+        }
         ASSERT_TRUE(PersonAt(from, 0, x, y)) << Log().substr(from);
         Settle();
         KeepPicture(Still(display, window), "npc_town");
