@@ -803,14 +803,19 @@ void KryTownClassic::OnCameraArrived() {
                          s32(door.m_Y));
     }
     for (s32 person = kTownHealer; person <= kTownGypsy; ++person) LogPersonAt(person);
-    if (const KrYTownHealerBillboard* healer = KrYTownHealerBillboard::Get(); healer && !healer->m_Shown) {
-        const Vek::Point3D_f32 at = healer->GetPosition();
-        const Vek::Point2D_f32 p = ProjectFrom(
-            m_CameraPos, {at.m_X + (healer->m_DoorTopLeft.m_X + healer->m_DoorBottomRight.m_X) * 0.5f,
-                          at.m_Y + (healer->m_DoorTopLeft.m_Y + healer->m_DoorBottomRight.m_Y) * 0.5f, at.m_Z});
-        Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the healer's door at %d %d", s32(p.m_X),
-                         s32(p.m_Y));
-    }
+    // The houses of the persons not met yet, whose click brings them out.
+    auto house = [&](s32 person, const KrYTownCharacterBillboard* b, Vek::Point2D_f32 middle) {
+        if (!b || b->m_Shown) return;
+        const Vek::Point3D_f32 at = b->GetPosition();
+        const Vek::Point2D_f32 p = ProjectFrom(m_CameraPos, {at.m_X + middle.m_X, at.m_Y + middle.m_Y, at.m_Z});
+        Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the house of person %d at %d %d", person,
+                         s32(p.m_X), s32(p.m_Y));
+    };
+    if (const KrYTownHealerBillboard* healer = KrYTownHealerBillboard::Get())
+        house(kTownHealer, healer,
+              {(healer->m_DoorTopLeft.m_X + healer->m_DoorBottomRight.m_X) * 0.5f,
+               (healer->m_DoorTopLeft.m_Y + healer->m_DoorBottomRight.m_Y) * 0.5f});
+    house(kTownGypsy, KrYTownGypsyBillboard::Get(), KrYTownGypsyBillboard::kWagonMiddle);
     UpdateNPCMarkers();
     for (KrYTownBillboard* b : GetBillboards())
         if (auto* portal = Vek::VekCast<KrYTownPortalBillboard>(b); portal && m_Portal) {

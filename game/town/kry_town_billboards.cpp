@@ -893,7 +893,7 @@ bool KrYTownGypsyBillboard::Update(VekTime dt, f32 t) {
     if (!m_Town) return true;
     // Before she is met, a click on the wagon reveals her.
     if (!m_Shown && m_Town->IsTargetEnabled(3) && InputFree() && m_Town->IsFirstActionPressed() &&
-        CursorIn({-400, 400}, {400, -200}))
+        CursorIn(kWagonTopLeft, kWagonBottomRight))
         m_Town->OnHouseClicked(3);
     return KrYTownCharacterBillboard::Update(dt, t);
 }

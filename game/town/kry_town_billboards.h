@@ -284,6 +284,8 @@ class KrYTownGypsyBillboard : public KrYTownCharacterBillboard, public Vek::Sing
     VEK_DECLARE_CLASS(KrYTownGypsyBillboard)
     explicit KrYTownGypsyBillboard(const VekString& name = VekString("unnamed"));
     static KrYTownGypsyBillboard* Get() { return Vek::SingletonEx<KrYTownGypsyBillboard>::Get(); }
+    // The wagon, whose click brings her out before she is met.
+    static inline const Vek::Point2D_f32 kWagonTopLeft{-400, 400}, kWagonBottomRight{400, -200}, kWagonMiddle{0, 100};
     bool Update(VekTime dt, f32 t) override;
     bool Render(VekTime dt) override;
     void SetupLayers() override {}

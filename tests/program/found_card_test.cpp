@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -251,18 +252,33 @@ protected:
     }
     // Along the report's way to the nearest prize holder still shut (its
     // door first where the way leads through one) until the report meets
-    // the test or a monster comes in reach, a few aims; false when the
-    // report gives no way.
+    // the test, a monster or a drop comes in reach (a holder under the held
+    // button opens as the hero comes by) or the holders in view change, a
+    // few aims; false when the report gives no way.
     bool WalkToThePrize(const VekTest::VirtualDisplay& display, pid_t pid, size_t level,
                         const std::function<bool(const Sight&)>& test) {
+        auto holders = [](const Sight& s) {
+            return std::count_if(s.m_Things.begin(), s.m_Things.end(), [](const Sight::Thing& t) {
+                return t.m_Class == "KryPrizeStandObj" || t.m_Class == "KrySarcophagusObj";
+            });
+        };
+        auto stop = [&](const Sight& s, long before) {
+            const bool drop = std::any_of(s.m_Things.begin(), s.m_Things.end(), [](const Sight::Thing& t) {
+                return t.m_Class == "KryDropObj" && t.m_InReach;
+            });
+            return test(s) || drop || !s.m_InReach.empty() || holders(s) < before;
+        };
         bool walked = false;
         for (int aim = 0; aim < 8; ++aim) {
             const Sight s = LatestSight(level);
-            if (test(s) || !s.m_InReach.empty() || !(s.m_HasPrize || s.m_HasPrizeDoor)) break;
+            const long before = holders(s);
+            if (stop(s, before) || !(s.m_HasPrize || s.m_HasPrizeDoor)) break;
             walked = true;
-            HoldAt(
+            const bool met = HoldAt(
                 display, pid, s.m_HasPrizeDoor ? s.m_PrizeDoor : s.m_Prize,
-                [&](const Sight& t) { return test(t) || !t.m_InReach.empty(); }, 1500);
+                [&](const Sight& t) { return stop(t, before); }, 1500);
+            if (holders(LatestSight(level)) < before) m_LastOpened = "a holder under the held button";
+            if (!met && stop(LatestSight(level), before)) break;
         }
         return walked;
     }
