@@ -287,6 +287,14 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     void ForceGust();
     Vek::ScriptModule* GetScriptModule() const { return m_ScriptModule.Get(); }
 
+    // Cinematic mode (while the song plays): the lower bar goes, the input
+    // is the town's, and a key held for 0.75 s skips the song: its gossips
+    // 18..21 are given and the town starts anew.
+    void SetCinematicMode(bool on);
+    bool IsCinematic() const { return m_Cinematic; }
+    // -10 idle, 0..1.5 while a key is held, 5 once skipped.
+    f32 m_SkipProgress = -10.0f;
+
 private:
     // Logs where a shown person stands in the window, for driving the
     // program from outside.
@@ -298,6 +306,8 @@ private:
     };
     void LoadTownSong();
     void UpdateFunctionCalls(f32 dt);
+    void UpdateCinematicSkip(f32 dt);
+    bool m_Cinematic = false;
     void ApplyDevWeather();
     Vek::RefPtr<Vek::ScriptModule> m_ScriptModule;
     std::vector<FunctionCall> m_FunctionCalls;

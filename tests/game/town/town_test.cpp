@@ -54,7 +54,9 @@ protected:
         m_App->InsertObject(m_Town.Get(), VEK_GROUP_DEFAULT, 1);
     }
     ~TownTest() override {
-        for (const char* name : {"KryTownClassic", "KryCrosscutScreen", "KryPortalTownTransition"})
+        Vek::Root::Get()->GetInput().ReleaseKey('A');
+        Vek::Root::Get()->GetInput().EndFrame(0, 1920, 1080);
+        for (const char* name : {"KryTownClassic", "KryCrosscutScreen", "KryPortalTownTransition", "KryTownTownTransition"})
             for (Vek::Object* o : InApp(name)) m_App->RemoveObject(o);
     }
 
@@ -402,6 +404,41 @@ TEST_F(TownTest, AFirstVisitWithoutTheBarmaidGoesOnToTheSage) {
     EXPECT_EQ(m_Town->m_TutorialStep, 7);
     EXPECT_NEAR(t, 1.5f + 1.5f + 2.0f + 1.2f + 2.0f, 0.3f) << "a frame more for each step at most";
     EXPECT_TRUE(sage->m_Shown);
+}
+
+// The song's cinematic mode: switched once however often it is asked for;
+// a key held from its first press skips it after 0.75 s, one let go falls
+// back to idle.
+TEST_F(TownTest, AKeyHeldThroughTheCinematicSkipsTheSongAndGivesItsGossips) {
+    m_Hero->m_GossipStates.assign(22, 0);
+    m_Hero->m_GossipStates[19] = 2;
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    VekTest::LogCapture log;
+    m_Town->SetCinematicMode(true);
+    m_Town->SetCinematicMode(true);
+    EXPECT_EQ(log.Count("KryTownClassic::SetCinematicMode(1)"), 2);
+    ASSERT_TRUE(m_Town->IsCinematic());
+    EXPECT_EQ(m_Town->m_SkipProgress, -10.0f);
+    auto frame = [&] {
+        m_Town->Update(0.05f);
+        input.EndFrame(0.05f, 1920, 1080);
+    };
+    // Held for half a second, let go: back to idle within half a second.
+    input.PressKey('A');
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_NEAR(m_Town->m_SkipProgress, 1.0f, 1e-4f);
+    input.ReleaseKey('A');
+    for (int i = 0; i < 11; ++i) frame();
+    EXPECT_EQ(m_Town->m_SkipProgress, -10.0f) << "a frame's rounding past half a second";
+    EXPECT_TRUE(m_Town->IsCinematic());
+    // Held from the press on: skipped at 0.75 s.
+    input.PressKey('A');
+    int frames = 0;
+    while (m_Town->IsCinematic() && frames < 40) frame(), ++frames;
+    EXPECT_EQ(frames, 15) << "0.75 s of holding";
+    EXPECT_FALSE(m_Town->IsCinematic());
+    for (u32 g = 18; g <= 21; ++g) EXPECT_EQ(m_Hero->GetGossipState(g), g == 19 ? 2 : 1) << g;
+    EXPECT_EQ(InApp("KryTownTownTransition").size(), 1u) << "the town starts anew";
 }
 
 // The markers over the townspeople: a new gossip, a service to buy; they
