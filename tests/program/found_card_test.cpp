@@ -356,9 +356,8 @@ TEST_F(FoundCard, AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt) {
         std::printf("the town portal is in the bar; without a town it is not used\n");
     }
 
-    // He fights on until he levels up. The stats key opens the level-up
-    // window while the point waits (520 x 364, in the middle of the
-    // screen); its health button (180 x 110 at (60, 144)) gives him a
+    // He fights on until he levels up. The level-up window (520 x 364, in
+    // the middle of the screen) opens while the point waits; its health button (180 x 110 at (60, 144)) gives him a
     // point of health, which flies into the orb.
     const size_t fighting = Mark();
     ASSERT_TRUE(FightUntil(
@@ -366,7 +365,19 @@ TEST_F(FoundCard, AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt) {
         << "no level-up came: " << LatestSight(fighting).m_Values;
     const Sight levelled = WaitForSight(
         pid, Mark(), [](const Sight&) { return true; }, 2000);
-    ASSERT_TRUE(PressUntil(display, window, "u", pid, "KryGUILayer -> the level-up window opens", Mark()));
+    // The level-up button over the stats button at the bar's left end, or
+    // (once it has gone) the stats button, opens it while the point waits.
+    const size_t rising = Mark();
+    auto opens = [&](double x, double y) {
+        MoveTo(display, int(x * scale), int(y * scale));
+        Settle();
+        for (int click = 0; click < 4; ++click) {
+            Tool(display, "click 1");
+            if (WaitForLog(pid, "KryGUILayer -> the level-up window opens", 1500, rising)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(opens(64, height - 214) || opens(65, height - 66)) << Log().substr(rising);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     Shot(display, window, "found_07_level_up");
     const int hx = int((960 - 260 + 60 + 90) * scale), hy = int(((height - 364) / 2 + 144 + 55) * scale);
