@@ -354,8 +354,11 @@ void KrySelectDungeonTransition::Switch() {
     RemoveFromApp(Town());
     if (KryDevSetsOutToCrosscut()) {
         Root::Get()->Log(Vek::kLogInfo, "KRY_DEV_CROSSCUT: setting out leads to the crosscut screen");
-        if (KryCharacter* character = CurrentCharacter(); character && std::getenv("KRY_DEV_CROSSCUT")[0] == '2')
-            character->AdvanceLevelLogic();
+        KryCharacter* character = CurrentCharacter();
+        if (character && std::getenv("KRY_DEV_CROSSCUT")[0] == '2') character->AdvanceLevelLogic();
+        // The town passed by counts as seen: its first visit does not wait
+        // back in it ("Town Visited").
+        if (character) character->m_StateFlags[2] = true;
         Vek::Object* crosscut = EnsureCrosscut();
         if (crosscut && hooks.m_CrosscutShow) hooks.m_CrosscutShow(crosscut, true);
     } else {

@@ -75,8 +75,8 @@ protected:
 };
 
 // The developer's setting "KRY_DEV_CROSSCUT": 1 setting out leads straight
-// to the crosscut screen, not through the town; 2 the same with the first
-// level passed, as its stairs leave it.
+// to the crosscut screen, not through the town (whose first visit counts as
+// made); 2 the same with the first level passed, as its stairs leave it.
 bool KryDevSetsOutToCrosscut();
 
 class KrySelectDungeonTransition : public KryTransitionBase {

@@ -7,7 +7,9 @@
 //   sees, one line "KryDev -> ...": the level, the hero's health,
 //   experience, gold and kills, the level's game, and the screen points (in the game's
 //   screen units) where a click reaches the path on into the level and back
-//   toward the stairs the hero came by, the other stairs and each live
+//   toward the stairs the hero came by, the other stairs, the way toward the
+//   nearest prize holder still shut ("prize", a stand or a sarcophagus, its
+//   doors marked alike) and each live
 //   monster in view (marked "in reach" when a click strikes it, "casting"
 //   while it casts), each monster's cast whose bubbles are open, and every
 //   other object the hero can click or take, by class.

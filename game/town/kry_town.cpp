@@ -49,6 +49,9 @@ f32 WindowAspect() {
     return h > 0 ? f32(w) / f32(h) : 16.0f / 9.0f;
 }
 
+// The character's state flags the town reads.
+constexpr int kRageChargedFlag = 0, kTownVisitedFlag = 2, kGypsyTriggeredFlag = 4, kHealerTriggeredFlag = 5;
+
 void PlayTownSound(const char* name) {
     if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists()) sounds->PlaySound(VekString(name));
 }
@@ -388,10 +391,36 @@ bool KryTown::Update(VekTime dt) {
     std::vector<Vek::RefPtr<Vek::EffectInstObj>> effects(m_Effects.Members().begin(), m_Effects.Members().end());
     effects.insert(effects.end(), m_ScreenEffects.Members().begin(), m_ScreenEffects.Members().end());
     for (auto& e : effects) e->Update(dt);
+    // Markers show only in the middle of the town.
+    if (!IsAtFrame("Town Mid"))
+        for (s32 person = kTownHealer; person <= kTownGypsy; ++person) {
+            SetGossipMarker(false, person);
+            SetServiceMarker(false, person);
+        }
     UpdateHouseLightFades(dt);
     m_Clock += dt;
+    if (m_StepTimer > 0 && (m_StepTimer -= dt) <= 0) SetTutorialStep(m_TutorialStep + 1);
     UpdateHouseLightFlicker();
     return true;
+}
+
+namespace {
+
+void SetMarker(int marker, bool on, s32 person) {
+    KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(person);
+    if (!b) return;
+    if (on)
+        b->ShowNotification(marker);
+    else
+        b->m_NotifyShown[marker] = false;
+}
+
+}  // namespace
+
+void KryTown::SetGossipMarker(bool on, s32 person) { SetMarker(KrYTownCharacterBillboard::kGossipMarker, on, person); }
+
+void KryTown::SetServiceMarker(bool on, s32 person) {
+    SetMarker(KrYTownCharacterBillboard::kServiceMarker, on, person);
 }
 
 void KryTown::UpdateHouseLightFades(f32 dt) {
@@ -510,13 +539,152 @@ void KryTownClassic::PostLoad() { KryTown::PostLoad(); }
 
 void KryTownClassic::RefreshFromCharacter() {
     KryCharacter* ch = Character();
-    // A returning hero finds every person and the cathedral open; the
-    // guided first visit comes with the tutorials of the town.
-    for (s32 person : {kTownHealer, kTownBarmaid, kTownSage, kTownGypsy}) ShowCharacter(person, true, true);
-    SetHouseOpened(kTownCathedral, true, false);
-    m_TutorialStep = 9;
+    if (!ch || !ch->m_StateFlags[kTownVisitedFlag]) {
+        // The first visit: the barmaid and the sage come out one after the
+        // other, each with a gossip, and then the cathedral opens.
+        if (ch) {
+            ch->SetGossipState(0, 0);
+            ch->SetGossipState(1, 0);
+        }
+        ShowCharacter(kTownSage, false, true);
+        ShowCharacter(kTownBarmaid, false, true);
+        SetHouseOpened(kTownBarmaid, false, false);
+        SetHouseOpened(kTownCathedral, false, false);
+        m_StepTimer = -1.0f;
+        SetTutorialStep(0);
+    } else {
+        ShowCharacter(kTownSage, true, true);
+        SetHouseOpened(kTownBarmaid, true, false);
+        ShowCharacter(kTownBarmaid, true, true);
+        SetHouseOpened(kTownCathedral, true, false);
+        SetTutorialStep(9);
+        m_StepTimer = -1.0f;
+    }
+    // The healer and the fortune teller stand once they were met.
+    const bool met[2] = {ch && ch->m_StateFlags[kHealerTriggeredFlag], ch && ch->m_StateFlags[kGypsyTriggeredFlag]};
+    for (s32 i = 0; i < 2; ++i) {
+        const s32 person = i == 0 ? kTownHealer : kTownGypsy;
+        if (met[i]) {
+            SetHouseOpened(person, true, false);
+            ShowCharacter(person, true, true);
+        } else {
+            ShowCharacter(person, false, true);
+            SetHouseOpened(person, false, false);
+        }
+    }
     ResetCathedralPortal();
     m_Portal = ch && ch->GetPortalLevel() != nullptr;
+}
+
+void KryTownClassic::SetTutorialStep(s32 step) {
+    // The step timer of a step that ends with the next update.
+    constexpr f32 kAtOnce = 1e-6f;
+    Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> tutorial step %d", step);
+    KryCharacter* ch = Character();
+    switch (step) {
+        case 1: m_StepTimer = 1.5f; break;
+        case 2:
+            SetHouseOpened(kTownBarmaid, true, false);
+            if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists();
+                sounds && KrYTownCharacterBillboard::ForPerson(kTownBarmaid)) {
+                sounds->PlaySound(VekString("sound_kry\\town_door.ogg"));
+                sounds->PlaySound(VekString("sound_kry\\town_char_appear.ogg"), 1.0f, 0, 1.0f, 0, 1.5f);
+            }
+            m_StepTimer = 1.5f;
+            break;
+        case 3:
+            if (ch) ch->SetGossipState(0, 1);
+            if (!IsHouseOpened(kTownBarmaid)) SetHouseOpened(kTownBarmaid, true, false);
+            ShowCharacter(kTownBarmaid, true, false);
+            m_StepTimer = 2.0f;
+            break;
+        // A step that waits for a person the town lacks goes on at once.
+        case 4:
+            SetGossipMarker(true, kTownBarmaid);
+            LogPersonAt(kTownBarmaid);
+            if (!KrYTownCharacterBillboard::ForPerson(kTownBarmaid)) m_StepTimer = kAtOnce;
+            break;
+        case 5: m_StepTimer = 1.2f; break;
+        case 6:
+            if (ch) ch->SetGossipState(1, 1);
+            ShowCharacter(kTownSage, true, false);
+            PlayTownSound("sound_kry\\town_char_appear.ogg");
+            m_StepTimer = 2.0f;
+            break;
+        case 7:
+            SetGossipMarker(true, kTownSage);
+            LogPersonAt(kTownSage);
+            if (!KrYTownCharacterBillboard::ForPerson(kTownSage)) m_StepTimer = kAtOnce;
+            break;
+        case 8: SetHouseOpened(kTownCathedral, true, true); break;
+        case 9:
+            if (ch) ch->m_StateFlags[kTownVisitedFlag] = true;
+            m_StepTimer = 0;
+            break;
+        default: break;
+    }
+    m_TutorialStep = step;
+}
+
+bool KryTownHasGossipOf(s32 person, bool alsoRead) {
+    KryvaneGame* game = KryvaneGame::Get();
+    const KryCharacter* ch = Character();
+    if (!game || !ch) return false;
+    for (s32 g = 0; g < game->GetGossipCount(); ++g) {
+        if (game->GetGossipCharId(g) != person) continue;
+        const u8 state = ch->GetGossipState(u32(g));
+        if (state == 1 || (alsoRead && state == 2)) return true;
+    }
+    return false;
+}
+
+void KryTownClassic::UpdateNPCMarkers() {
+    KryCharacter* ch = Character();
+    for (s32 person = kTownHealer; person <= kTownGypsy; ++person) {
+        if (IsTownSongPlaying() || !ch) {
+            SetGossipMarker(false, person);
+            SetServiceMarker(false, person);
+            continue;
+        }
+        if (KryTownHasGossipOf(person, false)) SetGossipMarker(true, person);
+        bool service = false;
+        const u32 gold = ch->m_Gold;
+        switch (person) {
+            case kTownHealer:
+                service =
+                    ch->m_Level >= 50 && !ch->m_StateFlags[kRageChargedFlag] && ch->GetDeathRageChargeCost() <= gold;
+                break;
+            case kTownBarmaid:
+                service = ch->m_CauldronFlag &&
+                          u32(ch->m_CauldronLifePoints) + ch->m_CauldronManaPoints + ch->m_CauldronDrops != 0 &&
+                          ch->GetCauldronPrice() <= gold;
+                break;
+            case kTownSage: {
+                const s32 identify = ch->GetIdentifyCost();
+                service = ch->CanBuyNextCardSlot() || (identify != 0 && u32(identify) <= gold);
+                break;
+            }
+            case kTownGypsy: {
+                u16 upgrades = 0;
+                for (u16 n : ch->m_UpgradeCounters) upgrades = u16(upgrades + n);
+                u32 upgradable = 0;
+                service = (upgrades != 0 && ch->CountCards(0, 3, -1) == 0) ||
+                          ch->CountAffordableVariantUpgrades() > 0 || ch->CountAffordableLevelUpgrades(upgradable) > 0;
+                break;
+            }
+            default: break;
+        }
+        if (service) SetServiceMarker(true, person);
+    }
+}
+
+void KryTownClassic::LogPersonAt(s32 person) {
+    const KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(person);
+    if (!b || !b->m_Shown) return;
+    const Vek::Point3D_f32 at = b->GetPosition();
+    const Vek::Point2D_f32 p = ProjectFrom(m_CameraPos, {at.m_X + b->m_CharPos.m_X, at.m_Y + b->m_CharPos.m_Y, at.m_Z});
+    Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, person %d at %d %d", person, s32(p.m_X),
+                     s32(p.m_Y));
 }
 
 bool KryTownClassic::IsTargetEnabled(s32 person) {
@@ -543,6 +711,10 @@ void KryTownClassic::OnTargetClicked(s32 person) {
         case kTownCathedral:
             Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> through the cathedral");
             MoveToCameraFrame(kTownToCrossCut);
+            if (m_TutorialStep == 8) {
+                ResetCathedralPortal();
+                SetTutorialStep(9);
+            }
             m_Interaction = false;
             PlayTownSound("sound_kry\\other_click.ogg");
             break;
@@ -572,7 +744,14 @@ void KryTownClassic::OnHouseClicked(s32 person) {
 }
 
 void KryTownClassic::TriggerNPC(s32 person) {
-    if (person == kTownHealer || person == kTownGypsy) m_Interaction = true;
+    if (person != kTownHealer && person != kTownGypsy) return;
+    if (KryCharacter* ch = Character()) {
+        ch->SetGossipState(person == kTownHealer ? 2 : 3, 1);
+        ch->m_StateFlags[person == kTownHealer ? kHealerTriggeredFlag : kGypsyTriggeredFlag] = true;
+    }
+    SetGossipMarker(true, person);
+    m_Interaction = true;
+    LogPersonAt(person);
 }
 
 void KryTownClassic::OnCameraArrived() {
@@ -594,7 +773,23 @@ void KryTownClassic::OnCameraArrived() {
             MoveToCameraFrame(kToTownMid);
         return;
     }
-    m_Portal = Character() && Character()->GetPortalLevel() != nullptr;
+    KryCharacter* ch = Character();
+    m_Portal = ch && ch->GetPortalLevel() != nullptr;
+    // The first visit goes on once the gossip it waits for was heard.
+    if (m_TutorialStep == 0)
+        SetTutorialStep(1);
+    else if (m_TutorialStep == 4 && ch && ch->GetGossipState(0) == 2)
+        SetTutorialStep(5);
+    else if (m_TutorialStep == 7 && ch && ch->GetGossipState(1) == 2)
+        SetTutorialStep(8);
+    else if (m_TutorialStep == 9 && ch) {
+        if (ch->CountCards(1, 4, -1) > 0 && ch->GetGossipState(6) == 0) ch->SetGossipState(6, 1);
+        if (KryTownHasGossipOf(kTownHealer, true)) RevealNPC(false, kTownHealer);
+        if (KryTownHasGossipOf(kTownGypsy, true)) RevealNPC(false, kTownGypsy);
+    }
+    // The healer refills the vials.
+    if (ch && (ch->m_HitPoints < ch->GetEffectiveMaxHitPoints() || ch->m_Mana < ch->GetEffectiveMaxMana()))
+        RevealNPC(false, kTownHealer);
     if (LumApp* app = LumApp::Get()) app->PlayMusic("music\\town.ogg", 0, nullptr, false, 0.0f, 0.5f);
     SetAmbient(true, true);
     ApplyDevWeather();
@@ -607,14 +802,21 @@ void KryTownClassic::OnCameraArrived() {
         Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the cathedral's door at %d %d", s32(door.m_X),
                          s32(door.m_Y));
     }
-    for (KrYTownBillboard* b : GetBillboards())
-        if (auto* person = Vek::VekCast<KrYTownCharacterBillboard>(b); person && person->m_Shown) {
-            const Vek::Point3D_f32 at = person->GetPosition();
-            const Vek::Point2D_f32 p =
-                Project({at.m_X + person->m_CharPos.m_X, at.m_Y + person->m_CharPos.m_Y, at.m_Z});
-            Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, person %d at %d %d", person->m_Person,
-                             s32(p.m_X), s32(p.m_Y));
-        }
+    for (s32 person = kTownHealer; person <= kTownGypsy; ++person) LogPersonAt(person);
+    // The houses of the persons not met yet, whose click brings them out.
+    auto house = [&](s32 person, const KrYTownCharacterBillboard* b, Vek::Point2D_f32 middle) {
+        if (!b || b->m_Shown) return;
+        const Vek::Point3D_f32 at = b->GetPosition();
+        const Vek::Point2D_f32 p = ProjectFrom(m_CameraPos, {at.m_X + middle.m_X, at.m_Y + middle.m_Y, at.m_Z});
+        Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the house of person %d at %d %d", person,
+                         s32(p.m_X), s32(p.m_Y));
+    };
+    if (const KrYTownHealerBillboard* healer = KrYTownHealerBillboard::Get())
+        house(kTownHealer, healer,
+              {(healer->m_DoorTopLeft.m_X + healer->m_DoorBottomRight.m_X) * 0.5f,
+               (healer->m_DoorTopLeft.m_Y + healer->m_DoorBottomRight.m_Y) * 0.5f});
+    house(kTownGypsy, KrYTownGypsyBillboard::Get(), KrYTownGypsyBillboard::kWagonMiddle);
+    UpdateNPCMarkers();
     for (KrYTownBillboard* b : GetBillboards())
         if (auto* portal = Vek::VekCast<KrYTownPortalBillboard>(b); portal && m_Portal) {
             const Vek::Point2D_f32 at = ProjectFrom(m_CameraPos, portal->GetPosition());

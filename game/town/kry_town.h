@@ -168,6 +168,12 @@ class KryTown : public Vek::AppObject {
     virtual void TriggerNPC(s32 person) {}
     virtual bool IsFirstActionPressed();
     virtual void RefreshFromCharacter() {}
+    // The guided first visit: the step is stored; the town logic acts on it.
+    virtual void SetTutorialStep(s32 step) { m_TutorialStep = step; }
+    virtual void UpdateNPCMarkers() {}
+    // The markers over a person (0..3): a new gossip, a service to buy.
+    void SetGossipMarker(bool on, s32 person);
+    void SetServiceMarker(bool on, s32 person);
     // Hands the select screen its anchor; true while there is one.
     virtual bool UpdateSelectScreenAnchor(VekTime dt) { return false; }
 
@@ -189,6 +195,8 @@ class KryTown : public Vek::AppObject {
     bool m_Portal = false;
     bool m_Clipping = false;
     s32 m_TutorialStep = 0;
+    // Seconds until the next tutorial step; not running when not positive.
+    f32 m_StepTimer = -1.0f;
     f32 m_Clock = 0;
     // The fog colour of the far billboards, AARRGGBB.
     u32 m_FogColor = 0xFF6A7A90u;
@@ -256,6 +264,8 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     void OnTargetClicked(s32 person) override;
     void OnHouseClicked(s32 person) override;
     void TriggerNPC(s32 person) override;
+    void SetTutorialStep(s32 step) override;
+    void UpdateNPCMarkers() override;
     bool UpdateSelectScreenAnchor(VekTime dt) override;
     void PostLoad() override;
     bool Update(VekTime dt) override;
@@ -277,7 +287,18 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     void ForceGust();
     Vek::ScriptModule* GetScriptModule() const { return m_ScriptModule.Get(); }
 
+    // Cinematic mode (while the song plays): the lower bar goes, the input
+    // is the town's, and a key held for 0.75 s skips the song: its gossips
+    // 18..21 are given and the town starts anew.
+    void SetCinematicMode(bool on);
+    bool IsCinematic() const { return m_Cinematic; }
+    // -10 idle, 0..1.5 while a key is held, 5 once skipped.
+    f32 m_SkipProgress = -10.0f;
+
 private:
+    // Logs where a shown person stands in the window, for driving the
+    // program from outside.
+    void LogPersonAt(s32 person);
     struct FunctionCall {
         VekString m_Declaration;
         s32 m_Argument;
@@ -285,6 +306,8 @@ private:
     };
     void LoadTownSong();
     void UpdateFunctionCalls(f32 dt);
+    void UpdateCinematicSkip(f32 dt);
+    bool m_Cinematic = false;
     void ApplyDevWeather();
     Vek::RefPtr<Vek::ScriptModule> m_ScriptModule;
     std::vector<FunctionCall> m_FunctionCalls;
@@ -295,6 +318,10 @@ private:
     f32 m_CoverTime = 0, m_CoverDuration = 0;
     bool m_DevWeatherApplied = false;
 };
+
+// Whether a gossip of the person (0..3) is new (or, with alsoRead, read)
+// for the current character.
+bool KryTownHasGossipOf(s32 person, bool alsoRead);
 
 // Runs a script function taking nothing, or one int; false when it failed
 // (the script host logs why).

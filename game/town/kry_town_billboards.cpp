@@ -1,6 +1,7 @@
 #include "game/town/kry_town_billboards.h"
 
 #include "engine/core/object/property.h"
+#include "engine/core/root/easing.h"
 #include "engine/core/root/noise.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
@@ -627,7 +628,55 @@ bool KrYTownPortalBillboard::Render(VekTime dt) {
 
 // ---- townspeople -------------------------------------------------------------------------------------------
 
-KrYTownCharacterBillboard::KrYTownCharacterBillboard(const VekString& name) : KrYTownBillboard(name) {}
+KrYTownCharacterBillboard::KrYTownCharacterBillboard(const VekString& name) : KrYTownBillboard(name) {
+    if (Vek::TextureManager* textures = Vek::TextureManager::Get()) {
+        m_Markers = textures->GetResource(VekString("textures\\npc.tex"), true);
+        if (m_Markers) m_Markers->Release();
+    }
+}
+
+void KrYTownCharacterBillboard::ShowNotification(int marker) {
+    if (marker < 0 || marker > 1) return;
+    m_NotifyShown[marker] = true;
+    if (m_NotifyFade[marker] > 0) return;
+    m_NotifyFade[marker] = m_NotifyStart;
+    PlaySound("sound_kry\\ttip_show.ogg");
+}
+
+void KrYTownCharacterBillboard::UpdateMarkers(f32 dt) {
+    for (int i = 0; i < 2; ++i) {
+        f32& f = m_NotifyFade[i];
+        if (f > -0.5f && m_NotifyShown[i] && m_Shown)
+            f = std::min(f + dt, 1.0f);
+        else if (!m_NotifyShown[i] && f > 0)
+            f = std::max(f - dt, 0.0f);
+    }
+}
+
+void KrYTownCharacterBillboard::DrawMarkers() {
+    if (!m_Shown || !m_Markers) return;
+    // Town units per pixel of the markers' sprites.
+    constexpr f32 k = 4.0f;
+    G::SetBlendMode(1);
+    G::SetTextureCombineMode(1);
+    G::SetPrimitiveKind(0);
+    const f32 x = m_Pos.m_X + m_NotifyPoint.m_X, y = m_Pos.m_Y + m_NotifyPoint.m_Y;
+    auto size = [this](int i) { return m_NotifyShown[i] ? Vek::EaseOutElastic(m_NotifyFade[i]) : m_NotifyFade[i]; };
+    auto color = [this](int i) { return Vek::Color(Argb(Byte(m_NotifyFade[i] * 255.0f), 255, 255, 255)); };
+    if (m_NotifyFade[kGossipMarker] > 0) {
+        const f32 z = size(kGossipMarker);
+        m_Markers->DrawSprite(x + (m_NotifyFade[kServiceMarker] > 0 ? 20.0f : 0.0f) * k, y + (40.0f - 40.0f * z) * k,
+                              346, 0, z * k, -z * k, 0, color(kGossipMarker));
+    }
+    if (m_NotifyFade[kServiceMarker] > 0) {
+        const f32 z = size(kServiceMarker);
+        m_Markers->DrawSprite(x + (m_NotifyFade[kGossipMarker] > 0 ? -20.0f : -5.0f) * k,
+                              y + (40.0f - 40.0f * z + 1.0f) * k, 28, 0, 0.8f * z * k, -0.8f * z * k, 0,
+                              color(kServiceMarker));
+    }
+    G::SetPrimitiveKind(1);
+    G::SetTextureCombineMode(2);
+}
 
 KrYTownCharacterBillboard* KrYTownCharacterBillboard::ForPerson(s32 person) {
     switch (person) {
@@ -676,6 +725,7 @@ bool KrYTownCharacterBillboard::Update(VekTime dt, f32 t) {
         }
     }
     UpdateClick();
+    UpdateMarkers(f32(dt));
     return r;
 }
 
@@ -705,6 +755,7 @@ bool KrYTownCharacterBillboard::Render(VekTime dt) {
     if (!m_RenderOn || !m_Town) return true;
     KrYTownBillboard::Render(dt);
     DrawFigure(ArtScale());
+    DrawMarkers();
     return true;
 }
 
@@ -730,6 +781,7 @@ void DrawHouse(KrYTownCharacterBillboard& b, u32 closed, u32 opened, u32 glow, u
 KrYTownHealerBillboard::KrYTownHealerBillboard(const VekString& name) : KrYTownCharacterBillboard(name) {
     m_Person = 0;
     m_CharPos = {190, -110, 0};
+    m_NotifyPoint = {190, 90, 0};
     m_CharScale = 0.75f;
     m_ClickTopLeft = {-90, 170};
     m_ClickBottomRight = {90, -170};
@@ -760,12 +812,15 @@ bool KrYTownHealerBillboard::Render(VekTime dt) {
     DrawHouse(*this, 1, 13, 12, 1, s, FogVertexColor(),
               [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
     DrawFigure(s);
+    DrawMarkers();
     return true;
 }
 
 KrYTownBarmaidBillboard::KrYTownBarmaidBillboard(const VekString& name) : KrYTownCharacterBillboard(name) {
     m_Person = 1;
     m_CharPos = {-154, -57, 0};
+    m_NotifyPoint = {1175, -281, 0};
+    m_NotifyStart = -0.1f;
     m_CharScale = 0.3f;
     m_ClickTopLeft = {1242, -254};
     m_ClickBottomRight = {1416, -605};
@@ -817,12 +872,15 @@ bool KrYTownBarmaidBillboard::Render(VekTime dt) {
         G::SetTransform(saved);
     }
     DrawFigure(s);
+    DrawMarkers();
     return true;
 }
 
 KrYTownGypsyBillboard::KrYTownGypsyBillboard(const VekString& name) : KrYTownCharacterBillboard(name) {
     m_Person = 3;
     m_CharPos = {200, -100, 0};
+    m_NotifyPoint = {200, 100, 0};
+    m_NotifyStart = -0.3f;
     m_CharScale = 0.7f;
     m_ClickTopLeft = {-90, 170};
     m_ClickBottomRight = {90, -170};
@@ -835,7 +893,7 @@ bool KrYTownGypsyBillboard::Update(VekTime dt, f32 t) {
     if (!m_Town) return true;
     // Before she is met, a click on the wagon reveals her.
     if (!m_Shown && m_Town->IsTargetEnabled(3) && InputFree() && m_Town->IsFirstActionPressed() &&
-        CursorIn({-400, 400}, {400, -200}))
+        CursorIn(kWagonTopLeft, kWagonBottomRight))
         m_Town->OnHouseClicked(3);
     return KrYTownCharacterBillboard::Update(dt, t);
 }
@@ -846,12 +904,15 @@ bool KrYTownGypsyBillboard::Render(VekTime dt) {
     DrawHouse(*this, 1, 1, 2, 2, s, FogVertexColor(),
               [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
     DrawFigure(s);
+    DrawMarkers();
     return true;
 }
 
 KrYTownSageBillboard::KrYTownSageBillboard(const VekString& name) : KrYTownCharacterBillboard(name) {
     m_Person = 2;
     m_CharScale = 0.75f;
+    m_NotifyPoint = {0, 200, 0};
+    m_NotifyStart = -0.2f;
     m_ClickTopLeft = {-90, 170};
     m_ClickBottomRight = {90, -170};
     m_FigurePolygon = 20;

@@ -9,6 +9,7 @@
 #include "engine/core/root/point.h"
 #include "engine/core/root/singleton.h"
 #include "engine/graphics/textures/polygon_texture.h"
+#include "engine/graphics/textures/texture.h"
 #include "engine/particles/effect_inst_obj.h"
 
 #include <vector>
@@ -224,8 +225,24 @@ class KrYTownCharacterBillboard : public KrYTownBillboard {
     bool m_Shown = false, m_HouseOpened = false, m_Hovered = false;
     f32 m_Nod = 0, m_Reveal = -1.0f;
 
+    // The markers over the person: kGossipMarker a new gossip, kServiceMarker
+    // a service to buy. A shown marker's fade rises from the person's start
+    // value to 1 while the person stands, a hidden one falls to 0; it is
+    // drawn while above 0 ("textures\npc.tex").
+    static constexpr int kGossipMarker = 0, kServiceMarker = 1;
+    // Shows the marker; one still fading restarts neither its fade nor its sound.
+    void ShowNotification(int marker);
+    f32 m_NotifyFade[2] = {-1.0f, -1.0f};
+    bool m_NotifyShown[2] = {};
+    f32 m_NotifyStart = 0;
+    // Where the markers stand, from the billboard's place.
+    Vek::Point3D_f32 m_NotifyPoint;
+
 protected:
     void DrawFigure(f32 s);
+    void DrawMarkers();
+    void UpdateMarkers(f32 dt);
+    Vek::RefPtr<Vek::Texture> m_Markers;
     void UpdateClick();
     // Drawing state for the house at the billboard's depth; the art scale.
     f32 BeginHouse();
@@ -267,6 +284,8 @@ class KrYTownGypsyBillboard : public KrYTownCharacterBillboard, public Vek::Sing
     VEK_DECLARE_CLASS(KrYTownGypsyBillboard)
     explicit KrYTownGypsyBillboard(const VekString& name = VekString("unnamed"));
     static KrYTownGypsyBillboard* Get() { return Vek::SingletonEx<KrYTownGypsyBillboard>::Get(); }
+    // The wagon, whose click brings her out before she is met.
+    static inline const Vek::Point2D_f32 kWagonTopLeft{-400, 400}, kWagonBottomRight{400, -200}, kWagonMiddle{0, 100};
     bool Update(VekTime dt, f32 t) override;
     bool Render(VekTime dt) override;
     void SetupLayers() override {}

@@ -5,6 +5,11 @@
 #include "engine/core/script/script_file.h"
 #include "engine/core/script/script_manager.h"
 #include "engine/core/script/script_module.h"
+#include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
+#include "game/app/kry_transitions.h"
+#include "game/app/kryvane_game.h"
+#include "launcher/core/lum_app.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/town/kry_town.h"
 #include "game/town/kry_town_effect.h"
@@ -171,6 +176,7 @@ bool KryTownClassic::PlayTownSong() {
         m_SavedGustTimer = m_GustTimer;
     }
     m_TownSongPlaying = true;
+    SetCinematicMode(true);
     m_Interaction = false;
     m_NormalWindTime = {kEndlessCalm, kEndlessCalm + 1};
     m_GustTimer = kEndlessCalm;
@@ -184,6 +190,7 @@ bool KryTownClassic::PlayTownSong() {
 void KryTownClassic::EndTownSong() {
     if (!m_TownSongPlaying) return;
     m_TownSongPlaying = false;
+    SetCinematicMode(false);
     m_Interaction = true;
     m_NormalWindTime = m_SavedNormalWindTime;
     m_HurricaneTime = m_SavedHurricaneTime;
@@ -232,7 +239,49 @@ void KryTownClassic::UpdateFunctionCalls(f32 dt) {
     }
 }
 
+void KryTownClassic::SetCinematicMode(bool on) {
+    Root::Get()->Log(Vek::kLogInfo, "KryTownClassic::SetCinematicMode(%d)", on ? 1 : 0);
+    if (on == m_Cinematic) return;
+    m_Cinematic = on;
+    const KryGameHooks& hooks = KryGetGameHooks();
+    if (on) {
+        if (hooks.m_LowerBarHide) hooks.m_LowerBarHide(0.5f);
+        m_SkipProgress = -10.0f;
+    } else if (hooks.m_LowerBarReveal) {
+        hooks.m_LowerBarReveal(-5.0f, 1.0f);
+    }
+}
+
+void KryTownClassic::UpdateCinematicSkip(f32 dt) {
+    Vek::InputState& input = Root::Get()->GetInput();
+    input.m_InputBlocked = 0;
+    input.m_UnblockAtEndOfFrame = 0;
+    if (m_SkipProgress <= -10.0f && input.IsAnyKeyPressed()) m_SkipProgress = 0;
+    if (m_SkipProgress < 5.0f) {
+        if (!input.IsAnyKeyDown() || m_SkipProgress < -1.0f) {
+            m_SkipProgress -= 2.0f * dt;
+            if (m_SkipProgress <= 0) m_SkipProgress = -10.0f;
+        } else {
+            m_SkipProgress = std::min(m_SkipProgress + 2.0f * dt, 1.5f);
+            if (m_SkipProgress >= 1.5f) m_SkipProgress = 5.0f;
+        }
+    }
+    if (m_SkipProgress >= 5.0f) {
+        // Skipped: what the song tells is given, and the town starts anew.
+        Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> the town song is skipped");
+        if (KryvaneGame* game = KryvaneGame::Get(); game && game->m_CurrentCharacter)
+            for (u32 g = 18; g <= 21; ++g)
+                if (game->m_CurrentCharacter->GetGossipState(g) == 0) game->m_CurrentCharacter->SetGossipState(g, 1);
+        SetCinematicMode(false);
+        if (LumApp* app = LumApp::Get())
+            app->InsertObject(Vek::RefPtr<Vek::Object>(new KryTownTownTransition()).Get(), VEK_GROUP_DEFAULT, 0);
+    }
+    input.m_InputBlocked = 1;
+    input.m_UnblockAtEndOfFrame = 1;
+}
+
 bool KryTownClassic::Update(VekTime dt) {
+    if (m_Cinematic && m_Enabled && m_Active) UpdateCinematicSkip(f32(dt));
     const bool ok = KryTown::Update(dt);
     if (m_TownSongPlaying && m_Enabled && m_Active) UpdateFunctionCalls(dt);
     return ok;

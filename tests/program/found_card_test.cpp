@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -222,10 +223,24 @@ protected:
                 ++holderClicks;
                 Point q;
                 const std::string kind = now.Find("KryPrizeStandObj", q) ? "KryPrizeStandObj" : "KrySarcophagusObj";
-                if (ClickOn(display, pid, level, kind, [&](const Sight& s, Point& at) { return s.Find(kind, at); }))
-                    m_LastOpened = kind;
+                // A click opens a holder only in reach; out of it the hero
+                // walks along the report's way to it first (through its
+                // doors), aimed anew as the view scrolls.
+                auto inReach = [&](const Sight& s, Point& at) {
+                    return s.Find(kind, at, [](const Sight::Thing& t) { return t.m_InReach; });
+                };
+                WalkToThePrize(display, pid, level, [&](const Sight& s) {
+                    Point at;
+                    return inReach(s, at) || !s.m_InReach.empty();
+                });
+                if (ClickOn(display, pid, level, kind, inReach)) m_LastOpened = kind;
                 WaitForSight(
                     pid, Mark(), [](const Sight&) { return false; }, 3000);
+                continue;
+            }
+            // Toward a holder still shut, where the report gives its way.
+            if (holderClicks < 8 && (now.m_HasPrize || now.m_HasPrizeDoor)) {
+                WalkToThePrize(display, pid, level, [&](const Sight& s) { return holder(s) || chest(s); });
                 continue;
             }
             PressOn(
@@ -234,6 +249,38 @@ protected:
                 pid, Mark(), [](const Sight&) { return true; }, 1000);
         }
         return found();
+    }
+    // Along the report's way to the nearest prize holder still shut (its
+    // door first where the way leads through one) until the report meets
+    // the test, a monster or a drop comes in reach (a holder under the held
+    // button opens as the hero comes by) or the holders in view change, a
+    // few aims; false when the report gives no way.
+    bool WalkToThePrize(const VekTest::VirtualDisplay& display, pid_t pid, size_t level,
+                        const std::function<bool(const Sight&)>& test) {
+        auto holders = [](const Sight& s) {
+            return std::count_if(s.m_Things.begin(), s.m_Things.end(), [](const Sight::Thing& t) {
+                return t.m_Class == "KryPrizeStandObj" || t.m_Class == "KrySarcophagusObj";
+            });
+        };
+        auto stop = [&](const Sight& s, long before) {
+            const bool drop = std::any_of(s.m_Things.begin(), s.m_Things.end(), [](const Sight::Thing& t) {
+                return t.m_Class == "KryDropObj" && t.m_InReach;
+            });
+            return test(s) || drop || !s.m_InReach.empty() || holders(s) < before;
+        };
+        bool walked = false;
+        for (int aim = 0; aim < 8; ++aim) {
+            const Sight s = LatestSight(level);
+            const long before = holders(s);
+            if (stop(s, before) || !(s.m_HasPrize || s.m_HasPrizeDoor)) break;
+            walked = true;
+            const bool met = HoldAt(
+                display, pid, s.m_HasPrizeDoor ? s.m_PrizeDoor : s.m_Prize,
+                [&](const Sight& t) { return stop(t, before); }, 1500);
+            if (holders(LatestSight(level)) < before) m_LastOpened = "a holder under the held button";
+            if (!met && stop(LatestSight(level), before)) break;
+        }
+        return walked;
     }
     // Card ids the log names after the offset at the marker ("%u").
     bool NumberAfter(size_t from, const char* marker, unsigned& value) const {
@@ -309,9 +356,8 @@ TEST_F(FoundCard, AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt) {
         std::printf("the town portal is in the bar; without a town it is not used\n");
     }
 
-    // He fights on until he levels up. The stats key opens the level-up
-    // window while the point waits (520 x 364, in the middle of the
-    // screen); its health button (180 x 110 at (60, 144)) gives him a
+    // He fights on until he levels up. The level-up window (520 x 364, in
+    // the middle of the screen) opens while the point waits; its health button (180 x 110 at (60, 144)) gives him a
     // point of health, which flies into the orb.
     const size_t fighting = Mark();
     ASSERT_TRUE(FightUntil(
@@ -319,7 +365,19 @@ TEST_F(FoundCard, AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt) {
         << "no level-up came: " << LatestSight(fighting).m_Values;
     const Sight levelled = WaitForSight(
         pid, Mark(), [](const Sight&) { return true; }, 2000);
-    ASSERT_TRUE(PressUntil(display, window, "u", pid, "KryGUILayer -> the level-up window opens", Mark()));
+    // The level-up button over the stats button at the bar's left end, or
+    // (once it has gone) the stats button, opens it while the point waits.
+    const size_t rising = Mark();
+    auto opens = [&](double x, double y) {
+        MoveTo(display, int(x * scale), int(y * scale));
+        Settle();
+        for (int click = 0; click < 4; ++click) {
+            Tool(display, "click 1");
+            if (WaitForLog(pid, "KryGUILayer -> the level-up window opens", 1500, rising)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(opens(64, height - 214) || opens(65, height - 66)) << Log().substr(rising);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     Shot(display, window, "found_07_level_up");
     const int hx = int((960 - 260 + 60 + 90) * scale), hy = int(((height - 364) / 2 + 144 + 55) * scale);

@@ -187,6 +187,37 @@ bool LauncherDriver::PassTheTips(const VirtualDisplay& display, pid_t pid, size_
     return WaitForLog(pid, "KryTipsScreen -> the player goes on", 1000, tips);
 }
 
+bool LauncherDriver::HearTheGossipOf(const VirtualDisplay& display, pid_t pid, int person, size_t from) {
+    constexpr int kWindowX = 994, kWindowY = 152;
+    int x = 0, y = 0;
+    if (!PersonAt(from, person, x, y)) return false;
+    size_t mark = from;
+    const std::string opens = "KryOpenNPCWindow -> the window of person " + std::to_string(person) + " opens";
+    if (!ClickUntil(display, pid, Logical(x, y), opens.c_str(), mark)) return false;
+    size_t heard = mark;
+    if (!ClickUntil(display, pid, Logical(kWindowX + 300, kWindowY + 351), "KryGUIGossip", heard)) return false;
+    if (Log().find(" KryGUIGossipControls::SetupLayout", mark) == std::string::npos &&
+        !ClickUntil(display, pid, Logical(kWindowX + 91, kWindowY + 206), " KryGUIGossipControls::SetupLayout", heard))
+        return false;
+    Pause(500);
+    return ClickUntil(display, pid, Logical(kWindowX + 567, kWindowY + 34), "KryGUINPCFrame -> the window closes",
+                      heard);
+}
+
+bool LauncherDriver::PlayTheFirstVisit(const VirtualDisplay& display, pid_t pid, size_t from) {
+    size_t step = from;
+    // A person the town lacks is not waited for.
+    for (const auto& [waits, person] :
+         {std::pair{"KryTownClassic -> tutorial step 4", 1}, std::pair{"KryTownClassic -> tutorial step 7", 2}}) {
+        if (!WaitForSteps(pid, {waits}, step, 30000)) return false;
+        int x = 0, y = 0;
+        if (PersonAt(step, person, x, y) && !HearTheGossipOf(display, pid, person, step)) return false;
+    }
+    return WaitForSteps(
+        pid, {"KryTownClassic -> tutorial step 8", "KryTownClassic -> at Town Mid, the cathedral's door at "}, step,
+        30000);
+}
+
 bool LauncherDriver::ClickUntil(const VirtualDisplay& display, pid_t pid, std::pair<int, int> at, const char* text,
                                 size_t& mark) {
     if (!MoveTo(display, at.first, at.second)) return false;

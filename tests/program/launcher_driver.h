@@ -179,6 +179,10 @@ protected:
                 WaitForLog(pid, "KryDev -> crosscut ", 10, from))
                 return true;
         }
+        // A hero's first visit: the barmaid's and then the sage's gossip are
+        // heard before the cathedral opens.
+        if (WaitForLog(pid, "KryTownClassic -> tutorial step 1", 10, from) && !PlayTheFirstVisit(display, pid, from))
+            return false;
         const std::string log = Log();
         const size_t at = log.rfind(door);
         if (at == std::string::npos || at < from) return true;
@@ -206,6 +210,27 @@ protected:
         }
         return false;
     }
+
+    // Where the town logged a person (0..3) after the offset, in logical
+    // pixels; false without.
+    bool PersonAt(size_t from, int person, int& x, int& y) const {
+        const std::string prefix = "KryTownClassic -> at Town Mid, person " + std::to_string(person) + " at ";
+        const std::string log = Log();
+        const size_t at = log.rfind(prefix);
+        return at != std::string::npos && at >= from &&
+               std::sscanf(log.c_str() + at + prefix.size(), "%d %d", &x, &y) == 2;
+    }
+    // The person's window opened by a click on the person, the gossip the
+    // person has to tell heard (through the gossips' overview where it
+    // opens), and the window closed. The window stands at (994, 152) of the
+    // 1920 x 1200 screen: its gossip button at (70, 320) and 460 x 62 in it,
+    // the overview's first gossip at (40, 155) and 102 x 102, the close
+    // button at (547, 14) and 40 x 40.
+    bool HearTheGossipOf(const VirtualDisplay& display, pid_t pid, int person, size_t from);
+    // The town's first visit after the offset, played as a player does: the
+    // barmaid comes out with a gossip, then the sage; once both are heard
+    // and the view is back in the middle of the town, the cathedral opens.
+    bool PlayTheFirstVisit(const VirtualDisplay& display, pid_t pid, size_t from);
 
 private:
     // The later starts made, which name the logs moved aside before them.

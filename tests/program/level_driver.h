@@ -63,6 +63,9 @@ struct Sight {
     // that way leads through.
     bool m_HasStairs = false, m_HasStairsDoor = false;
     Point m_Stairs, m_StairsDoor;
+    // The same toward the nearest prize holder still shut, and its door.
+    bool m_HasPrize = false, m_HasPrizeDoor = false;
+    Point m_Prize, m_PrizeDoor;
     // The stairs up that a new level is entered by, and whether the pointer
     // is over them (a click there leaves the level the way it came).
     bool m_HasEntrance = false, m_OverEntrance = false;
@@ -211,6 +214,8 @@ protected:
                         sight.m_HasBack = scaled(pair, sight.m_Back);
                     } else if (word == "stairs") {
                         sight.m_HasStairs = scaled(pair, sight.m_Stairs);
+                    } else if (word == "prize") {
+                        sight.m_HasPrize = scaled(pair, sight.m_Prize);
                     } else if (word == "exit") {
                         sight.m_HasExit = scaled(pair, sight.m_Exit);
                     } else if (word == "entrance") {
@@ -230,6 +235,8 @@ protected:
                         back = sight.m_HasBackDoor = true, sight.m_BackDoor = p;
                     else if (mark == "stairs")
                         sight.m_HasStairsDoor = true, sight.m_StairsDoor = p;
+                    else if (mark == "prize")
+                        sight.m_HasPrizeDoor = true, sight.m_PrizeDoor = p;
                 if (!back) sight.m_Doors.push_back(p);
             } else if (word == "monster" && words >> pair) {
                 Point p;

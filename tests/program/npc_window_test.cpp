@@ -45,6 +45,13 @@ protected:
         const size_t at = log.rfind(prefix);
         return std::sscanf(log.c_str() + at + std::strlen(prefix), "%d %d", &x, &y) == 2;
     }
+    bool HouseAt(size_t from, int person, int& x, int& y) {
+        const std::string prefix = "KryTownClassic -> at Town Mid, the house of person " + std::to_string(person) + " at ";
+        const std::string log = Log();
+        const size_t at = log.rfind(prefix);
+        return at != std::string::npos && at >= from &&
+               std::sscanf(log.c_str() + at + prefix.size(), "%d %d", &x, &y) == 2;
+    }
     bool ClickUntil(const VekTest::VirtualDisplay& display, int x, int y, const char* done, size_t from) {
         for (int click = 0; click < 12; ++click) {
             MoveTo(display, WindowPixel(x), WindowPixel(y));
@@ -74,6 +81,18 @@ protected:
         ASSERT_TRUE(ClickUntil(display, 960, 27, "KryCrosscutScreen -> back up to the town", from))
             << Log().substr(from);
         int x = 0, y = 0;
+        // The healer and the fortune teller not met yet stay in their
+        // houses: a click on each brings her out (the first visit counts as
+        // made on the way out).
+        ASSERT_TRUE(WaitForLog(m_Pid, "KryTownClassic -> at Town Mid, the cathedral's door at ", 20000, from));
+        for (int person : {3, 0})
+            if (HouseAt(from, person, x, y)) {
+                size_t met = from;
+                const std::string out = "KryTownClassic -> at Town Mid, person " + std::to_string(person) + " at ";
+                ASSERT_TRUE(VekTest::LauncherDriver::ClickUntil(display, m_Pid, {WindowPixel(x), WindowPixel(y)},
+                                                                out.c_str(), met))
+                    << Log().substr(from);
+            }
         ASSERT_TRUE(PersonAt(from, 0, x, y)) << Log().substr(from);
         Settle();
         KeepPicture(Still(display, window), "npc_town");
@@ -83,9 +102,10 @@ protected:
         Settle();
         KeepPicture(Still(display, window), "npc_healer");
     }
-    // The bookmark of a person on the window's right edge.
+    // The bookmark of a person on the window's right edge (a person just
+    // met turns to the gossip she has to tell first).
     bool TurnTo(const VekTest::VirtualDisplay& display, int person) {
-        const std::string page = "KryGUINPCFrame -> the page of person " + std::to_string(person) + " in mode 0";
+        const std::string page = "KryGUINPCFrame -> the page of person " + std::to_string(person) + " in mode ";
         return ClickUntil(display, kWindowX + 567 + 42, kWindowY + 33 + 100 * person + 42, page.c_str(), Mark());
     }
     pid_t m_Pid = 0;
@@ -113,8 +133,10 @@ TEST_F(NpcWindow, TheHealerOpensAndTheBookmarksTurnToEachPerson) {
     // The bookmarks on the window's right edge, one under the other (the
     // barmaid's stays disabled while the town does not show her).
     const char* names[4] = {"npc_healer", "npc_barmaid", "npc_sage", "npc_fortune"};
+    size_t fortune = 0;
     for (int person = 2; person < 4; ++person) {
         from = Mark();
+        if (person == 3) fortune = from;
         EXPECT_TRUE(TurnTo(display, person)) << Log().substr(from);
         for (int i = 0; i < 4; ++i) Settle();
         KeepPicture(Still(display, window), names[person]);
@@ -134,7 +156,7 @@ TEST_F(NpcWindow, TheHealerOpensAndTheBookmarksTurnToEachPerson) {
     // The fortune teller's gossips: her overview (or the gossip she has to
     // tell first), and a gossip told from it.
     from = Mark();
-    bool opened = false;
+    bool opened = Log().find(" KryGUIGossipControls::SetupLayout", fortune) != std::string::npos;
     for (int click = 0; click < 6 && !opened; ++click) {
         MoveTo(display, WindowPixel(kWindowX + 70 + 230), WindowPixel(kWindowY + 320 + 31));
         Settle();

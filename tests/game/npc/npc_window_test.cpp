@@ -396,7 +396,7 @@ TEST_F(NpcWindowTest, GossipQueriesFollowTheTableAndTheStates) {
     EXPECT_FALSE(KryHasUnreadSageMonsterGossip());
     m_Hero->m_GossipStates[27] = 1;
     EXPECT_TRUE(KryHasUnreadSageMonsterGossip());
-    EXPECT_EQ(KryFindNextMonsterGossipOfNPC(2), 27);
+    EXPECT_EQ(KryFindNextMonsterGossipOfNPC(1), 27) << "after the sage's first gossip";
     EXPECT_EQ(KryGossip::ParagraphCount(0), 2);
     EXPECT_EQ(KryGossip::ParagraphAudio(0, 1), "voices\\gossip\\gossip_0_1.ogg");
     EXPECT_FLOAT_EQ(KryGossip::ImageAlpha(0), 0.85f);

@@ -17,6 +17,7 @@
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/town/kry_town_billboards.h"
 #include "tests/game/app/game_fixture.h"
+#include "tests/game/app/game_tables_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,8 @@ protected:
         m_Hero = new KryCharacter("warrior", 0);
         m_Game->InsertObject(m_Hero.Get());
         m_Game->m_CurrentCharacter = m_Hero.Get();
+        // A hero who has been in the town; the first visit's tests clear it.
+        m_Hero->m_StateFlags[kTownVisited] = true;
         m_Town = new KryTownClassic("town");
         for (const auto& [name, p] : kFrames) {
             Vek::RefPtr<KryTownCameraFrame> f(new KryTownCameraFrame(VekString(name)));
@@ -51,7 +54,9 @@ protected:
         m_App->InsertObject(m_Town.Get(), VEK_GROUP_DEFAULT, 1);
     }
     ~TownTest() override {
-        for (const char* name : {"KryTownClassic", "KryCrosscutScreen", "KryPortalTownTransition"})
+        Vek::Root::Get()->GetInput().ReleaseKey('A');
+        Vek::Root::Get()->GetInput().EndFrame(0, 1920, 1080);
+        for (const char* name : {"KryTownClassic", "KryCrosscutScreen", "KryPortalTownTransition", "KryTownTownTransition"})
             for (Vek::Object* o : InApp(name)) m_App->RemoveObject(o);
     }
 
@@ -61,6 +66,7 @@ protected:
     }
     VekString At() const { return m_Town->GetCurrentFrame() ? m_Town->GetCurrentFrame()->GetName() : VekString(); }
 
+    static constexpr int kTownVisited = 2;
     static inline const std::pair<const char*, Point3D_f32> kFrames[] = {
         {"Hero", {-1300, 150, -5000}},       {"PreHero", {-1300, 450, -5300}},     {"Forest", {0, 150, -5200}},
         {"Town Mid", {1300, 150, -5000}},    {"Healer", {600, -150, -3200}},       {"Portal", {1800, -100, -3000}},
@@ -303,6 +309,184 @@ TEST_F(TownTest, TheCathedralsDoorAndThePortalPlayTheirEffects) {
     ASSERT_TRUE(portal->m_Effect);
     EXPECT_FLOAT_EQ(portal->m_Effect->m_Power, 0.5f);
     for (auto& e : effects) Vek::EffectManager::Get()->RemoveObject(e.Get());
+}
+
+// The guided first visit: its timed steps and the heard gossips it waits for.
+TEST_F(TownTest, TheFirstVisitBringsOutTheBarmaidAndTheSageAndThenOpensTheCathedral) {
+    Vek::RefPtr<KrYTownBarmaidBillboard> barmaid(new KrYTownBarmaidBillboard("barmaid"));
+    Vek::RefPtr<KrYTownSageBillboard> sage(new KrYTownSageBillboard("sage"));
+    for (KrYTownBillboard* b :
+         {static_cast<KrYTownBillboard*>(barmaid.Get()), static_cast<KrYTownBillboard*>(sage.Get())})
+        m_Town->InsertObject(b, KryTown::kBillboards, 1);
+    m_Town->PostLoad();
+    Vek::RefPtr<Vek::ParticleEffect> door(new Vek::ParticleEffect("effects\\cathedral_back.vek"));
+    door->m_EffectTime = 3;
+    Vek::EffectManager::Get()->InsertObject(door.Get());
+    m_Hero->m_StateFlags[kTownVisited] = false;
+    m_Hero->m_GossipStates.assign(8, 2);
+    m_Town->RefreshFromCharacter();
+    EXPECT_EQ(m_Town->m_TutorialStep, 0);
+    EXPECT_EQ(m_Hero->GetGossipState(0), 0) << "the first gossips are given anew";
+    EXPECT_FALSE(barmaid->m_Shown || sage->m_Shown || barmaid->m_HouseOpened || m_Cathedral->m_Opened);
+    auto run = [&](f32 seconds) {
+        for (f32 t = 0; t < seconds - 1e-4f; t += 0.05f) m_Town->Update(0.05f);
+    };
+    // The seconds until the next step (at most 20).
+    auto next = [&] {
+        const s32 from = m_Town->m_TutorialStep;
+        f32 t = 0;
+        for (; t < 20 && m_Town->m_TutorialStep == from; t += 0.05f) m_Town->Update(0.05f);
+        return t;
+    };
+    m_Town->MoveToCameraFrame(kSnapTownMid);
+    Fly();
+    ASSERT_EQ(m_Town->m_TutorialStep, 1) << "the arrival starts it";
+    EXPECT_NEAR(next(), 1.5f, 0.06f);
+    EXPECT_EQ(m_Town->m_TutorialStep, 2);
+    EXPECT_TRUE(barmaid->m_HouseOpened);
+    EXPECT_FALSE(barmaid->m_Shown);
+    EXPECT_NEAR(next(), 1.5f, 0.06f);
+    EXPECT_EQ(m_Town->m_TutorialStep, 3);
+    EXPECT_TRUE(barmaid->m_Shown);
+    EXPECT_EQ(m_Hero->GetGossipState(0), 1);
+    EXPECT_NEAR(next(), 2.0f, 0.06f);
+    EXPECT_EQ(m_Town->m_TutorialStep, 4);
+    EXPECT_TRUE(barmaid->m_NotifyShown[KrYTownCharacterBillboard::kGossipMarker]);
+    // The step waits for the barmaid's gossip to be heard.
+    run(10.0f);
+    m_Town->OnCameraArrived();
+    EXPECT_EQ(m_Town->m_TutorialStep, 4);
+    EXPECT_FALSE(m_Town->IsTargetEnabled(kTownCathedral));
+    m_Hero->SetGossipState(0, 2);
+    m_Town->OnCameraArrived();
+    EXPECT_EQ(m_Town->m_TutorialStep, 5);
+    EXPECT_NEAR(next(), 1.2f, 0.06f);
+    EXPECT_EQ(m_Town->m_TutorialStep, 6);
+    EXPECT_TRUE(sage->m_Shown);
+    EXPECT_EQ(m_Hero->GetGossipState(1), 1);
+    EXPECT_NEAR(next(), 2.0f, 0.06f);
+    EXPECT_EQ(m_Town->m_TutorialStep, 7);
+    EXPECT_TRUE(sage->m_NotifyShown[KrYTownCharacterBillboard::kGossipMarker]);
+    m_Hero->SetGossipState(1, 2);
+    m_Town->OnCameraArrived();
+    // The cathedral opens with its effect; the healer and the portal wait.
+    EXPECT_EQ(m_Town->m_TutorialStep, 8);
+    EXPECT_TRUE(m_Cathedral->m_Opened);
+    EXPECT_TRUE(m_Cathedral->m_DoorEffect);
+    EXPECT_TRUE(m_Town->IsTargetEnabled(kTownCathedral));
+    EXPECT_FALSE(m_Town->IsTargetEnabled(kTownGypsy));
+    m_Town->OnTargetClicked(kTownCathedral);
+    EXPECT_EQ(m_Town->m_TutorialStep, 9);
+    EXPECT_TRUE(m_Hero->m_StateFlags[kTownVisited]);
+    EXPECT_FALSE(m_Cathedral->m_DoorEffect);
+
+    // Back in the town, the hero finds everyone at once and no step runs.
+    m_Town->RefreshFromCharacter();
+    EXPECT_EQ(m_Town->m_TutorialStep, 9);
+    EXPECT_TRUE(barmaid->m_Shown && sage->m_Shown && m_Cathedral->m_Opened);
+    run(5.0f);
+    EXPECT_EQ(m_Town->m_TutorialStep, 9);
+    Vek::EffectManager::Get()->RemoveObject(door.Get());
+}
+
+// A town without the barmaid's billboard does not wait for her gossip.
+TEST_F(TownTest, AFirstVisitWithoutTheBarmaidGoesOnToTheSage) {
+    Vek::RefPtr<KrYTownSageBillboard> sage(new KrYTownSageBillboard("sage"));
+    m_Town->InsertObject(sage.Get(), KryTown::kBillboards, 1);
+    m_Town->PostLoad();
+    m_Hero->m_StateFlags[kTownVisited] = false;
+    m_Hero->m_GossipStates.assign(8, 0);
+    m_Town->RefreshFromCharacter();
+    m_Town->MoveToCameraFrame(kSnapTownMid);
+    Fly();
+    f32 t = 0;
+    for (; t < 20 && m_Town->m_TutorialStep < 7; t += 0.05f) m_Town->Update(0.05f);
+    EXPECT_EQ(m_Town->m_TutorialStep, 7);
+    EXPECT_NEAR(t, 1.5f + 1.5f + 2.0f + 1.2f + 2.0f, 0.3f) << "a frame more for each step at most";
+    EXPECT_TRUE(sage->m_Shown);
+}
+
+// The song's cinematic mode: switched once however often it is asked for;
+// a key held from its first press skips it after 0.75 s, one let go falls
+// back to idle.
+TEST_F(TownTest, AKeyHeldThroughTheCinematicSkipsTheSongAndGivesItsGossips) {
+    m_Hero->m_GossipStates.assign(22, 0);
+    m_Hero->m_GossipStates[19] = 2;
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    VekTest::LogCapture log;
+    m_Town->SetCinematicMode(true);
+    m_Town->SetCinematicMode(true);
+    EXPECT_EQ(log.Count("KryTownClassic::SetCinematicMode(1)"), 2);
+    ASSERT_TRUE(m_Town->IsCinematic());
+    EXPECT_EQ(m_Town->m_SkipProgress, -10.0f);
+    auto frame = [&] {
+        m_Town->Update(0.05f);
+        input.EndFrame(0.05f, 1920, 1080);
+    };
+    // Held for half a second, let go: back to idle within half a second.
+    input.PressKey('A');
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_NEAR(m_Town->m_SkipProgress, 1.0f, 1e-4f);
+    input.ReleaseKey('A');
+    for (int i = 0; i < 11; ++i) frame();
+    EXPECT_EQ(m_Town->m_SkipProgress, -10.0f) << "a frame's rounding past half a second";
+    EXPECT_TRUE(m_Town->IsCinematic());
+    // Held from the press on: skipped at 0.75 s.
+    input.PressKey('A');
+    int frames = 0;
+    while (m_Town->IsCinematic() && frames < 40) frame(), ++frames;
+    EXPECT_EQ(frames, 15) << "0.75 s of holding";
+    EXPECT_FALSE(m_Town->IsCinematic());
+    for (u32 g = 18; g <= 21; ++g) EXPECT_EQ(m_Hero->GetGossipState(g), g == 19 ? 2 : 1) << g;
+    EXPECT_EQ(InApp("KryTownTownTransition").size(), 1u) << "the town starts anew";
+}
+
+// The markers over the townspeople: a new gossip, a service to buy; they
+// fade in from the person's start, do not restart while showing, and go
+// off away from the middle of the town.
+TEST_F(TownTest, APersonsMarkersShowItsNewGossipAndServiceInTheMiddleOfTheTown) {
+    Vek::RefPtr<KrYTownHealerBillboard> healer(new KrYTownHealerBillboard("healer"));
+    m_Town->InsertObject(healer.Get(), KryTown::kBillboards, 1);
+    m_Town->PostLoad();
+    m_Game->m_GossipTable = VekTest::MakeTable(
+        "gossip;id;char_id;mst_family;\r\n"
+        "0;0;1;0;\r\n"
+        "1;1;2;0;\r\n"
+        "2;2;0;0;\r\n"
+        "3;3;3;0;\r\n");
+    m_Game->OnTablesChanged();
+    m_Hero->m_GossipStates.assign(4, 0);
+    m_Town->MoveToCameraFrame(kSnapTownMid);
+    Fly();
+    const int gossip = KrYTownCharacterBillboard::kGossipMarker, service = KrYTownCharacterBillboard::kServiceMarker;
+    EXPECT_FALSE(healer->m_NotifyShown[gossip] || healer->m_NotifyShown[service]) << "a hidden healer has nothing yet";
+    // Met, she tells her first gossip.
+    m_Town->TriggerNPC(kTownHealer);
+    EXPECT_TRUE(m_Hero->m_StateFlags[5]) << "Healer Triggered";
+    EXPECT_EQ(m_Hero->GetGossipState(2), 1);
+    ASSERT_TRUE(healer->m_NotifyShown[gossip]);
+    EXPECT_FLOAT_EQ(healer->m_NotifyFade[gossip], 0) << "her start";
+    healer->m_Shown = true;
+    for (int i = 0; i < 10; ++i) m_Town->Update(0.05f);
+    EXPECT_NEAR(healer->m_NotifyFade[gossip], 0.5f, 1e-4f);
+    m_Town->UpdateNPCMarkers();
+    EXPECT_NEAR(healer->m_NotifyFade[gossip], 0.5f, 1e-4f) << "shown again, it does not restart";
+    EXPECT_FALSE(healer->m_NotifyShown[service]);
+    // At the top level with the gold for it, the death rage is for sale.
+    m_Hero->m_Level = 50;
+    m_Town->UpdateNPCMarkers();
+    EXPECT_TRUE(healer->m_NotifyShown[service]);
+    m_Hero->m_StateFlags[0] = true;
+    healer->m_NotifyShown[service] = false;
+    m_Town->UpdateNPCMarkers();
+    EXPECT_FALSE(healer->m_NotifyShown[service]) << "already charged";
+    // At the healer's frame both go off and fade out.
+    m_Town->MoveToCameraFrame(kToHealer);
+    for (int i = 0; i < 400 && At() != "Healer"; ++i) m_Town->Update(0.05f);
+    EXPECT_FALSE(healer->m_NotifyShown[gossip] || healer->m_NotifyShown[service]);
+    const f32 before = healer->m_NotifyFade[gossip];
+    m_Town->Update(0.05f);
+    EXPECT_NEAR(healer->m_NotifyFade[gossip], before - 0.05f, 1e-4f);
 }
 
 TEST(TownSky, TheSkysTintBreathesBetweenWhiteAndAWarmRed) {
