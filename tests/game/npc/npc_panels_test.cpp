@@ -8,6 +8,8 @@
 // a sale's gold by type.
 
 #include "engine/core/root/root.h"
+#include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
 #include "engine/platform/media/audio_device.h"
@@ -20,10 +22,12 @@
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/gui/cards/kry_gui_cards_frame.h"
 #include "game/gui/cards/kry_gui_upgrade_card_sequence.h"
 #include "game/gui/cards/kry_legendary_vote_frame.h"
 #include "game/gui/dialogs/kry_card_disco_frame.h"
 #include "game/gui/npc/kry_sell_runes_controls.h"
+#include "game/gui/widgets/kry_gui_tabs.h"
 #include "game/npc/kry_gui_confirm_frames.h"
 #include "game/npc/kry_gui_identify_controls.h"
 #include "game/npc/kry_gui_upgrade_controls.h"
@@ -475,6 +479,97 @@ TEST_F(UpgradeControlsTest, TheUpgradeWaitsForItsConfirmationAndCancelChangesNot
         Close();
         m_Hero->ResetCardsAndSlots();
     }
+}
+
+// A tab strip's owner: it notes the tabs' tooltip requests, and takes them
+// when told to.
+struct TabsOwner : Vek::GUIWidget {
+    TabsOwner() : Vek::GUIWidget(VekString("owner")) {}
+    bool OnEvent(Vek::Event& event) override {
+        if (!event.Is(Vek::TooltipRequestEvent::Kind)) return true;
+        m_Requested = event.m_Param;
+        return !m_TakeRequests;
+    }
+    s32 m_Requested = -1;
+    bool m_TakeRequests = false;
+};
+
+// The upgrade page drives the cards window's tabs: a click on another tab
+// changes nothing while it is open (even on one left enabled), and selects
+// that tab once it is gone.
+// A tab rested on asks its owner about its tooltip, and shows its own text
+// when the owner leaves it.
+TEST_F(UpgradeControlsTest, TabsIgnoreClicksWhileTheUpgradePageIsOpenAndShowTheirTooltips) {
+    Vek::Root* root = Vek::Root::Get();
+    root->OnInputEvent(Vek::kInputCursorInWindow, 1, 0);
+    auto click = [&] {
+        root->m_Input.PressKey(Vek::VK_LBUTTON);
+        Frame(1.0f / 60);
+        root->m_Input.ReleaseKey(Vek::VK_LBUTTON);
+        Frame(1.0f / 60);
+    };
+    ASSERT_TRUE(OpenUpgrade(nullptr));
+    RunUntil([] { return false; }, 1);
+    Vek::RefPtr<KryGUICardsFrame> cards(KryGUICardsFrame::Get());
+    ASSERT_TRUE(cards && cards->m_Tabs);
+    KryGUITabs* strip = cards->m_Tabs.Get();
+    ASSERT_EQ(strip->GetSelectedTabId(), KryGUICardsFrame::kTabUpgrades);
+    // The page greys the other tab out; the strip holds still even where one
+    // is left enabled.
+    KryGUITabsTab* all = strip->FindTab(KryGUICardsFrame::kTabAll);
+    ASSERT_TRUE(all);
+    EXPECT_FALSE(all->m_Enabled);
+    all->m_Enabled = true;
+    const Vek::Point3D_f32 at = strip->GetAbsolutePosition();
+    s32 other = -1;
+    for (const KryGUITabs::TabRect& r : strip->Layout(at.m_X - strip->m_Position.m_X, at.m_Y - strip->m_Position.m_Y))
+        if (r.m_Tab == all) {
+            other = r.m_Tab->m_EventId;
+            root->m_Input.m_CursorX = s32((r.m_Left + r.m_Right) / 2);
+            root->m_Input.m_CursorY = s32((r.m_Top + r.m_Bottom) / 2);
+            break;
+        }
+    ASSERT_GE(other, 0);
+    click();
+    EXPECT_EQ(strip->GetSelectedTabId(), KryGUICardsFrame::kTabUpgrades) << "the upgrade page holds the tabs";
+    Close();
+    click();
+    EXPECT_EQ(strip->GetSelectedTabId(), other);
+    m_Hud->CloseCardsFrame(true);
+    cards = nullptr;
+    Frame(1.0f / 60);
+
+    Vek::RefPtr<TabsOwner> owner(new TabsOwner);
+    Vek::RefPtr<KryGUITabs> tabs(new KryGUITabs("tabs"));
+    tabs->m_Position = {100, 100, 0};
+    tabs->m_Size = {400, 44};
+    tabs->AddTab("a", 1, "A")->m_Width = 80;
+    KryGUITabsTab* b = tabs->AddTab("b", 2, "B");
+    b->m_Width = 80;
+    b->m_TooltipText = "Runes";
+    owner->InsertObject(tabs.Get(), Vek::kGuiWidgets, 1);
+    m_Hud->InsertObject(owner.Get(), VEK_GROUP_DEFAULT, 0);
+    // The second tab spans 210 to 290 across, 114 to 144 down.
+    root->m_Input.m_CursorY = 130;
+    Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent();
+    ASSERT_TRUE(drawer);
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tooltips);
+    for (bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "the owner shows its own" : "the tab's text");
+        owner->m_TakeRequests = taken;
+        owner->m_Requested = -1;
+        tooltips->m_X = tooltips->m_Y = -1;
+        root->m_Input.m_CursorX = 0;
+        Frame(1.0f / 60);
+        root->m_Input.m_CursorX = 250;
+        RunUntil([&] { return owner->m_Requested >= 0; }, drawer->GetTooltipDelay() + 1);
+        EXPECT_EQ(owner->m_Requested, 2);
+        // Centred above the tab.
+        EXPECT_EQ(tooltips->m_X, taken ? -1 : 250);
+        EXPECT_EQ(tooltips->m_Y, taken ? -1 : 114 - 16);
+    }
+    m_Hud->RemoveObject(owner.Get());
 }
 
 // The next card slot's price from the costs table; refused when the gold
