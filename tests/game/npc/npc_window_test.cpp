@@ -4,6 +4,9 @@
 // events, the greetings and their holiday calendar, and the gossip queries.
 
 #include "engine/core/root/random.h"
+#include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_scrollbar.h"
 #include "engine/gui/gui_text_widget.h"
@@ -505,9 +508,41 @@ TEST_F(NpcWindowTest, TheSagesMonsterNewsOpensTheCodexWithTheFamilysTypes) {
     ASSERT_TRUE(met);
     EXPECT_EQ(met->GetEventID(), 4000 + first);
     EXPECT_EQ(met->m_Position, Vek::Point3D_f32(30, 18, 0));
-    EXPECT_NE(std::string(met->GetTooltipText().c_str()).find("(1)"), std::string::npos);
+    // The met type's tooltip asks through its cover, which carries the
+    // kills: the name, the kills and the click hint at the pointer.
+    auto* cover = KryGuiChild<Vek::GUIWidget>(met, "ttip");
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->GetEventID(), 5000 + first);
+    EXPECT_TRUE(met->GetTooltipText().empty());
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tips);
+    Vek::Root* root = Vek::Root::Get();
+    root->OnInputEvent(Vek::kInputCursorInWindow, 1, 0);
+    // The frame blocks the input below it until the frame's end.
+    root->m_Input.m_InputBlocked = 0;
+    const Vek::Point3D_f32 inside = w->GetAbsolutePosition();
+    root->m_Input.m_CursorX = s32(inside.m_X) + 50, root->m_Input.m_CursorY = s32(inside.m_Y) + 50;
+    auto tooltipLines = [&] {
+        std::vector<std::string> lines;
+        if (tips->m_Content)
+            for (Vek::ToolTipContainer* line : tips->m_Content->m_Lines)
+                if (auto* text = dynamic_cast<Vek::ToolTipText*>(line)) lines.push_back(text->m_Text.c_str());
+        return lines;
+    };
+    Vek::TooltipRequestEvent ask(5000 + first, cover);
+    EXPECT_FALSE(cover->NotifyParents(ask)) << "the codex shows it";
+    const std::vector<std::string> lines = tooltipLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], root->GetString(VekString("monster_" + std::to_string(first) + "_name")).c_str());
+    EXPECT_EQ(lines[1], "Slain: 1");
+    EXPECT_EQ(lines[2], "Click to see the creature up close.");
+    // The unmet types keep their own text, shown by their buttons.
+    Vek::TooltipRequestEvent unmet(4000 + first + 1, met);
+    EXPECT_TRUE(codex->OnEvent(unmet));
     Vek::GUINotifyEvent pick(4000 + first, met);
     codex->OnEvent(pick);
+    // Chosen: the page changes and no tooltip shows meanwhile.
+    EXPECT_TRUE(codex->OnEvent(ask));
     Turn();
     EXPECT_EQ(w->m_MonsterId, first);
     EXPECT_EQ(w->GetMode(), 5);
