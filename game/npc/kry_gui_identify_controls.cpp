@@ -5,6 +5,7 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
@@ -23,6 +24,7 @@
 #include "game/gui/cards/kry_cards_save.h"
 #include "game/gui/cards/kry_legendary_vote_frame.h"
 #include "game/gui/kry_gui_child.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
 #include "game/gui/look/kry_gui_params.h"
 #include "game/npc/kry_identify_card_sequence.h"
 #include "launcher/core/lum_achiev_manager.h"
@@ -112,6 +114,24 @@ s32 KryGUIIdentifyControls::PriceOf(const KryCardWidget* widget) {
     KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
     if (!game || !widget) return 0;
     return game->GetIdentifyCost(widget->GetShownRarity() == 2);
+}
+
+void KryGUIIdentifyControls::AddCostTooltipLines(Vek::ToolTip* tooltip, const KryCardWidget* widget) const {
+    const KryCharacter* hero = Hero();
+    if (!tooltip || !widget || !hero) return;
+    Vek::Root* root = Vek::Root::Get();
+    Vek::SpriteInfoArray* icons =
+        KryGUIDrawerBase::s_Instance ? KryGUIDrawerBase::s_Instance->GetInlineIcons() : nullptr;
+    constexpr s32 kMargin = Vek::kToolTipDefaultMargin;
+    auto line = [&](const char* met, const char* lacking, s64 price) {
+        const VekString key(s64(hero->m_Gold) < price ? lacking : met);
+        const std::string gold = std::to_string(price);
+        tooltip->AddText(Vek::FormatText(root->GetString(key).c_str(), 1, gold.c_str()).c_str(), 0, 22,
+                         Vek::Color(0xFFA4A4A4u), icons, kMargin, kMargin, kMargin, kMargin, 1.2f);
+    };
+    line("npc_sage_identify_card_ttip_cost_met", "npc_sage_identify_card_ttip_cost_not", std::max(0, PriceOf(widget)));
+    if (m_PadLayout && hero->m_FreeplayLevel > 0)
+        line("npc_sage_identify_all_card_ttip_cost_met", "npc_sage_identify_all_card_ttip_cost_not", m_AllTotal);
 }
 
 bool KryGUIIdentifyControls::PayAndIdentify(KryCardWidget* widget, bool save) {

@@ -51,6 +51,9 @@ void KryInstallNpc() {
         }
     };
     screens.m_IdentifyOpen = [] { return KryGUIIdentifyControls::Get() != nullptr; };
+    screens.m_IdentifyTooltip = [](Vek::ToolTip* tooltip, KryCardWidget* widget) {
+        if (KryGUIIdentifyControls* panel = KryGUIIdentifyControls::Get()) panel->AddCostTooltipLines(tooltip, widget);
+    };
     screens.m_IdentifyChoose = [](KryCardWidget* widget) {
         if (KryGUIIdentifyControls* panel = KryGUIIdentifyControls::Get()) panel->IdentifyCard(widget);
     };

@@ -9,6 +9,7 @@
 
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/base/tooltip.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
@@ -258,6 +259,48 @@ TEST_F(IdentifyControlsTest, ACardIsIdentifiedForItsPriceOnlyWhenTheGoldCoversIt
         Close();
         m_Hero->ResetCardsAndSlots();
     }
+}
+
+// A listed card's tooltip holds its price, told as met or not by the gold;
+// in the pad layout after the archdemon a second line gives the total.
+TEST_F(IdentifyControlsTest, AListedCardsTooltipTellsItsPriceAndWhetherTheGoldCoversIt) {
+    struct Case {
+        u8 m_Rarity;
+        u32 m_Gold;
+        bool m_Pad;
+        std::vector<std::string> m_Lines;
+    };
+    const Case cases[] = {
+        {1, 150, false, {"Identify it for 150 gold."}},
+        {1, 149, false, {"Identifying it costs 150 gold: you have too little."}},
+        {2, 599, false, {"Identifying it costs 600 gold: you have too little."}},
+        {2, 600, true, {"Identify it for 600 gold.", "Identifying them all costs 750 gold: you have too little."}},
+    };
+    Vek::Root::Get()->LoadStringTable("kry_demo_main.utf8");
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tips);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rarity " << int(c.m_Rarity) << " gold " << c.m_Gold);
+        Unidentified(6, c.m_Rarity);
+        Unidentified(0, c.m_Rarity == 2 ? 1 : 2);
+        m_Hero->m_Gold = c.m_Gold;
+        m_Hero->m_FreeplayLevel = c.m_Pad ? 1 : 0;
+        Open();
+        m_Panel->m_PadLayout = c.m_Pad;
+        KryCardWidget* ring = nullptr;
+        for (KryCardWidget* w : Listed())
+            if (w->GetCard()->GetCardId() == 6) ring = w;
+        ASSERT_TRUE(ring);
+        ring->ShowCardTooltip(0, 0);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(tips->m_Content);
+        for (Vek::ToolTipContainer* line : tips->m_Content->m_Lines)
+            if (auto* text = dynamic_cast<Vek::ToolTipText*>(line)) lines.push_back(text->m_Text.c_str());
+        EXPECT_EQ(lines, c.m_Lines);
+        Close();
+        m_Hero->ResetCardsAndSlots();
+    }
+    m_Hero->m_FreeplayLevel = 0;
 }
 
 // The identification is in the hero's saved cards at once.
