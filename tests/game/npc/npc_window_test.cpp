@@ -10,6 +10,7 @@
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_scrollbar.h"
 #include "engine/gui/gui_text_widget.h"
+#include "game/app/character/kry_character_run.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/gui/kry_gui_child.h"
 #include "game/gui/kry_gui_install.h"
@@ -282,6 +283,15 @@ TEST_F(NpcWindowTest, TheHealerHealsForGoldThroughTheWindow) {
 // The card slot service asks first: the slot opens and the gold goes only
 // when the question is answered with Ok.
 TEST_F(NpcWindowTest, ACardSlotIsBoughtOnlyAfterTheQuestion) {
+    // The lower bar's preview of the slot, as the question sets it.
+    static int s_Preview = -1;
+    struct HintSpy {
+        decltype(KryCharacterRunHooks::m_SetBuySlotHint) m_Bar = KryGetCharacterRunHooks().m_SetBuySlotHint;
+        HintSpy() {
+            KryGetCharacterRunHooks().m_SetBuySlotHint = [](bool on) { s_Preview = on; };
+        }
+        ~HintSpy() { KryGetCharacterRunHooks().m_SetBuySlotHint = m_Bar; }
+    } spy;
     for (s32 answer : {s32(KryGUIConfirmUnlockFrame::kEventCancel), s32(KryGUIConfirmUnlockFrame::kEventOk)}) {
         SCOPED_TRACE(answer);
         const bool ok = answer == KryGUIConfirmUnlockFrame::kEventOk;
@@ -294,8 +304,12 @@ TEST_F(NpcWindowTest, ACardSlotIsBoughtOnlyAfterTheQuestion) {
         Vek::RefPtr<KryGUIConfirmUnlockFrame> question(Vek::VekCast<KryGUIConfirmUnlockFrame>(m_Hud->FindObject(
             VekString("Confirm Unlock"), KryGUIConfirmUnlockFrame::StaticGetClass(), VEK_GROUP_MULTIPLE)));
         ASSERT_TRUE(question);
+        s_Preview = -1;
+        question->UpdateAt(0.01f, 0, 0, 0);
+        EXPECT_EQ(s_Preview, 1) << "the bar previews the slot while asking";
         Vek::GUINotifyEvent event(answer, question.Get());
         question->OnEvent(event);
+        EXPECT_EQ(s_Preview, 0);
         EXPECT_EQ(m_Hero->m_OpenCardSlots, ok ? 4u : 3u);
         EXPECT_EQ(m_Hero->m_Gold, ok ? 200u : 1000u);
         m_Hud->RemoveObject(question.Get());
