@@ -202,6 +202,10 @@ struct KryGameHooks {
     // Opens the NPC window at the person's page in the mode (or turns an
     // open one to it).
     void (*m_OpenNpcWindow)(s32 person, s32 mode, bool moveCamera) = nullptr;
+    // A card upgrade's last rune impact shakes the open NPC window and the
+    // town's camera for the seconds, by the amplitude in pixels.
+    void (*m_ShakeNpcWindow)(f32 duration, f32 amplitude) = nullptr;
+    void (*m_ShakeTownCamera)(f32 duration, f32 amplitude) = nullptr;
     // Hands the cauldron drops' conversion to the cauldron manager; false
     // without one.
     bool (*m_StartCauldronConversion)(f32 timer, bool convert) = nullptr;
@@ -336,6 +340,8 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_RegisterTownScriptInterface),
     VEK_SLOT(KryGameHooks, m_TownIsCharacterShown),
     VEK_SLOT(KryGameHooks, m_OpenNpcWindow),
+    VEK_SLOT(KryGameHooks, m_ShakeNpcWindow),
+    VEK_SLOT(KryGameHooks, m_ShakeTownCamera),
     VEK_SLOT(KryGameHooks, m_StartCauldronConversion),
     VEK_SLOT(KryGameHooks, m_StartCauldronGoldenShower),
     VEK_SLOT(KryGameHooks, m_SendPointFireBall),

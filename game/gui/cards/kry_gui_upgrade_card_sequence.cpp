@@ -206,6 +206,9 @@ void KryGUIUpgradeCardSequence::Impact(f32 s, bool last) {
             window->m_ShakeAmplitude = 25 * s + 25;
             window->m_ShakeProgress = 1;
         }
+        const KryGameHooks& hooks = KryGetGameHooks();
+        if (hooks.m_ShakeNpcWindow) hooks.m_ShakeNpcWindow(0.5f * s + 1, 25 * s + 25);
+        if (hooks.m_ShakeTownCamera) hooks.m_ShakeTownCamera(0.5f * s + 1, 15 * s + 5);
     }
     if (Vek::RefPtr<Vek::EffectInstObj> bg = MakeEffect("effects\\card_upgrade_bg.vek", "puff", at)) {
         if (last) bg->m_PlaybackSpeed = 1 / s;

@@ -496,6 +496,47 @@ TEST_F(UpgradeControlsTest, TheRunesOfTheNextLevelAreSpentOnceEvenWhenTheAnimati
     }
 }
 
+// The last rune's impact shakes the NPC window and the town's camera as
+// long, the window by 25 and the camera by 15 pixels a unit of strength
+// over 25 and 5.
+TEST_F(UpgradeControlsTest, TheLastRuneShakesTheWindowAndTheTownsCamera) {
+    struct Shake {
+        int m_Count = 0;
+        f32 m_Duration = 0, m_Amplitude = 0;
+    };
+    static Shake s_Window, s_Camera;
+    s_Window = s_Camera = {};
+    struct Spy {
+        KryGameHooks& m_Hooks = KryGetGameHooks();
+        decltype(KryGameHooks::m_ShakeNpcWindow) m_Window = m_Hooks.m_ShakeNpcWindow;
+        decltype(KryGameHooks::m_ShakeTownCamera) m_Camera = m_Hooks.m_ShakeTownCamera;
+        Spy() {
+            m_Hooks.m_ShakeNpcWindow = [](f32 d, f32 a) { s_Window = {s_Window.m_Count + 1, d, a}; };
+            m_Hooks.m_ShakeTownCamera = [](f32 d, f32 a) { s_Camera = {s_Camera.m_Count + 1, d, a}; };
+        }
+        ~Spy() { m_Hooks.m_ShakeNpcWindow = m_Window, m_Hooks.m_ShakeTownCamera = m_Camera; }
+    } spy;
+    for (u8 t = 0; t < 5; ++t) m_Hero->m_UpgradeCounters[t] = 2;
+    KryCard* card = Ring(0, 2, {1, 1});
+    m_Hero->m_Gold = 1000;
+    KryGUIUpgradeControls* page = OpenUpgrade(card);
+    ASSERT_TRUE(page);
+    page->m_RuneSlotWidgets[0]->AssignRune(0, false, false);
+    page->m_RuneSlotWidgets[1]->AssignRune(1, false, false);
+    Frame(1.0f / 60);
+    Vek::GUINotifyEvent click(KryGUIUpgradeControls::kEventUpgrade, page->m_UpgradeButton.Get());
+    page->OnEvent(click);
+    ASSERT_TRUE(RunSequence(page));
+    EXPECT_EQ(card->GetCurrentVariant()->GetState(), 3);
+    ASSERT_EQ(s_Window.m_Count, 1) << "the last of the two runes alone";
+    ASSERT_EQ(s_Camera.m_Count, 1);
+    const f32 strength = 2 * (s_Window.m_Duration - 1);
+    EXPECT_GT(strength, 0);
+    EXPECT_FLOAT_EQ(s_Camera.m_Duration, s_Window.m_Duration);
+    EXPECT_FLOAT_EQ(s_Window.m_Amplitude, 25 * strength + 25);
+    EXPECT_FLOAT_EQ(s_Camera.m_Amplitude, 15 * strength + 5);
+}
+
 // The question before an upgrade that makes the card dearer to use: the
 // upgrade waits while it is open; Cancel changes nothing.
 TEST_F(UpgradeControlsTest, TheUpgradeWaitsForItsConfirmationAndCancelChangesNothing) {
