@@ -537,6 +537,32 @@ TEST_F(UpgradeControlsTest, TheLastRuneShakesTheWindowAndTheTownsCamera) {
     EXPECT_FLOAT_EQ(s_Camera.m_Amplitude, 15 * strength + 5);
 }
 
+// An artifact in the bar whose next level holds more mana than is free
+// goes back to the collection as it is upgraded; with the mana to spare it
+// stays in its slot.
+TEST_F(UpgradeControlsTest, AnArtifactWhoseManaNoLongerFitsLeavesTheBar) {
+    for (u16 mana : {u16(1), u16(5)}) {
+        SCOPED_TRACE(testing::Message() << "mana " << mana);
+        const bool leaves = mana == 1;
+        KryCard* card = Ring(0, 2, {}, true);
+        m_Hero->m_Gold = 200;
+        m_Hero->m_MaxMana = m_Hero->m_Mana = mana;
+        m_Hero->SetCardSlot(0, card, nullptr, 1.0f, true, false);
+        m_Hero->m_ReservedMana = 1;
+        ASSERT_EQ(card->m_Slot, 0);
+        KryGUIUpgradeControls* page = OpenUpgrade(card);
+        ASSERT_TRUE(page);
+        page->StartUpgrade();
+        ASSERT_TRUE(RunSequence(page));
+        EXPECT_EQ(card->GetCurrentVariant()->GetState(), 3);
+        EXPECT_EQ(card->m_Slot, leaves ? -1 : 0);
+        EXPECT_EQ(m_Hero->m_CardSlots[0].Get() == card, !leaves);
+        EXPECT_EQ(m_Hero->m_OccupiedSlots, leaves ? 0 : 1);
+        Close();
+        m_Hero->ResetCardsAndSlots();
+    }
+}
+
 // The question before an upgrade that makes the card dearer to use: the
 // upgrade waits while it is open; Cancel changes nothing.
 TEST_F(UpgradeControlsTest, TheUpgradeWaitsForItsConfirmationAndCancelChangesNothing) {
