@@ -661,6 +661,9 @@ void KryInstallTown() {
             town->m_RollShake = false;
         }
     };
+    hooks.m_PlayTownSong = [] {
+        if (KryTownClassic* town = KryTownClassic::Get()) town->PlayTownSong();
+    };
     hooks.m_RegisterTownScriptInterface = &KryRegisterTownScriptFunctions;
     hooks.m_StartScreensReady = true;
 }

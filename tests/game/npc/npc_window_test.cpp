@@ -17,6 +17,8 @@
 #include "game/gui/look/kry_gui_params.h"
 #include "game/hud/kry_hud_windows.h"
 #include "game/npc/kry_gossip_queries.h"
+#include "game/npc/kry_gui_cauldron_confirm.h"
+#include "game/npc/kry_gui_cauldron_controls.h"
 #include "game/npc/kry_gui_confirm_frames.h"
 #include "game/npc/kry_gui_gossip_controls.h"
 #include "game/npc/kry_gui_monster_view_controls.h"
@@ -316,6 +318,89 @@ TEST_F(NpcWindowTest, ACardSlotIsBoughtOnlyAfterTheQuestion) {
         m_App->RemoveObject(m_Window.Get());
         m_Window = nullptr;
     }
+}
+
+// A golden key bought from the barmaid makes the crosscut's picture again,
+// whose quests are paid in keys; a key refused leaves it.
+TEST_F(NpcWindowTest, AGoldenKeyBoughtRebuildsTheCrosscut) {
+    static int s_Rebuilt = 0;
+    struct Spy {
+        decltype(KryGameHooks::m_CrosscutRebuild) m_Screen = KryGetGameHooks().m_CrosscutRebuild;
+        Spy() {
+            KryGetGameHooks().m_CrosscutRebuild = [] { ++s_Rebuilt; };
+        }
+        ~Spy() { KryGetGameHooks().m_CrosscutRebuild = m_Screen; }
+    } spy;
+    s_Rebuilt = 0;
+    m_App->InsertObject(Open(1), VEK_GROUP_DEFAULT, 0);
+    m_Hero->m_Gold = 0;
+    Send(6);
+    EXPECT_EQ(s_Rebuilt, 0) << "no gold, no key";
+    m_Hero->m_Gold = 1000000;
+    const u16 keys = m_Hero->m_GoldenKeys;
+    Send(6);
+    EXPECT_EQ(m_Hero->m_GoldenKeys, keys + 1);
+    EXPECT_EQ(s_Rebuilt, 1);
+    m_App->RemoveObject(m_Window.Get());
+    m_Window = nullptr;
+}
+
+// Closing the window after the last gossip's tale starts the town's song;
+// after any other page it does not.
+TEST_F(NpcWindowTest, ClosingAfterTheLastGossipStartsTheTownSong) {
+    static int s_Songs = 0;
+    struct Spy {
+        decltype(KryGameHooks::m_PlayTownSong) m_Town = KryGetGameHooks().m_PlayTownSong;
+        Spy() {
+            KryGetGameHooks().m_PlayTownSong = [] { ++s_Songs; };
+        }
+        ~Spy() { KryGetGameHooks().m_PlayTownSong = m_Town; }
+    } spy;
+    for (s32 gossip : {31, 32}) {
+        SCOPED_TRACE(gossip);
+        s_Songs = 0;
+        KryGUINPCFrame* w = Open(KryGossip::CharId(gossip));
+        m_App->InsertObject(w, VEK_GROUP_DEFAULT, 0);
+        Send(2000 + gossip);
+        Turn();
+        ASSERT_EQ(w->GetGossipId(), gossip);
+        Send(99);
+        EXPECT_EQ(s_Songs, gossip == 32 ? 1 : 0);
+        m_App->RemoveObject(m_Window.Get());
+        m_Window = nullptr;
+    }
+}
+
+// While the cauldron works, the first close tells that closing skips its
+// collecting; a second close shows no second notice; with the notice turned
+// off, or the cauldron at rest, none shows.
+TEST_F(NpcWindowTest, ClosingWhileTheCauldronWorksGivesTheSkipNoticeOnce) {
+    struct Case {
+        s32 m_State;
+        bool m_Notice, m_Told;
+    };
+    for (const Case& c :
+         {Case{KryGUICauldronControls::kOpening, true, true}, Case{KryGUICauldronControls::kOpening, false, false},
+          Case{KryGUICauldronControls::kIdle, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "state " << c.m_State << " notice " << c.m_Notice);
+        Vek::RefPtr<KryGUICauldronControls> cauldron(new KryGUICauldronControls(VekString("cauldron")));
+        cauldron->m_State = c.m_State;
+        m_Hero->m_OptionFlags[6] = c.m_Notice;
+        KryGUINPCFrame* w = Open(1);
+        m_App->InsertObject(w, VEK_GROUP_DEFAULT, 0);
+        w->Close(false);
+        w->Close(false);
+        auto notice = [&] {
+            return m_App->FindObject(VekString("skip_collecting"),
+                                     KryGUICauldronConfirmSkipCollecting::StaticGetClass(), VEK_GROUP_MULTIPLE);
+        };
+        EXPECT_EQ(notice() != nullptr, c.m_Told);
+        if (Vek::Object* first = notice()) m_App->RemoveObject(first);
+        EXPECT_FALSE(notice()) << "one notice only";
+        m_App->RemoveObject(m_Window.Get());
+        m_Window = nullptr;
+    }
+    m_Hero->m_OptionFlags[6] = true;
 }
 
 // Modes that another library's panel fills fall back to the main page while
