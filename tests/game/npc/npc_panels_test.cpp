@@ -35,6 +35,7 @@
 #include "game/npc/kry_identify_card_sequence.h"
 #include "tests/engine/platform/online/loopback.h"
 #include "tests/game/hud/hud_layer_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -506,16 +507,14 @@ TEST_F(UpgradeControlsTest, TheLastRuneShakesTheWindowAndTheTownsCamera) {
     };
     static Shake s_Window, s_Camera;
     s_Window = s_Camera = {};
-    struct Spy {
-        KryGameHooks& m_Hooks = KryGetGameHooks();
-        decltype(KryGameHooks::m_ShakeNpcWindow) m_Window = m_Hooks.m_ShakeNpcWindow;
-        decltype(KryGameHooks::m_ShakeTownCamera) m_Camera = m_Hooks.m_ShakeTownCamera;
-        Spy() {
-            m_Hooks.m_ShakeNpcWindow = [](f32 d, f32 a) { s_Window = {s_Window.m_Count + 1, d, a}; };
-            m_Hooks.m_ShakeTownCamera = [](f32 d, f32 a) { s_Camera = {s_Camera.m_Count + 1, d, a}; };
-        }
-        ~Spy() { m_Hooks.m_ShakeNpcWindow = m_Window, m_Hooks.m_ShakeTownCamera = m_Camera; }
-    } spy;
+    VekTest::SlotSpy window(
+        KryGetGameHooks().m_ShakeNpcWindow, +[](f32 d, f32 a) {
+            s_Window = {s_Window.m_Count + 1, d, a};
+        });
+    VekTest::SlotSpy camera(
+        KryGetGameHooks().m_ShakeTownCamera, +[](f32 d, f32 a) {
+            s_Camera = {s_Camera.m_Count + 1, d, a};
+        });
     for (u8 t = 0; t < 5; ++t) m_Hero->m_UpgradeCounters[t] = 2;
     KryCard* card = Ring(0, 2, {1, 1});
     m_Hero->m_Gold = 1000;

@@ -287,13 +287,8 @@ TEST_F(NpcWindowTest, TheHealerHealsForGoldThroughTheWindow) {
 TEST_F(NpcWindowTest, ACardSlotIsBoughtOnlyAfterTheQuestion) {
     // The lower bar's preview of the slot, as the question sets it.
     static int s_Preview = -1;
-    struct HintSpy {
-        decltype(KryCharacterRunHooks::m_SetBuySlotHint) m_Bar = KryGetCharacterRunHooks().m_SetBuySlotHint;
-        HintSpy() {
-            KryGetCharacterRunHooks().m_SetBuySlotHint = [](bool on) { s_Preview = on; };
-        }
-        ~HintSpy() { KryGetCharacterRunHooks().m_SetBuySlotHint = m_Bar; }
-    } spy;
+    VekTest::SlotSpy spy(
+        KryGetCharacterRunHooks().m_SetBuySlotHint, +[](bool on) { s_Preview = on; });
     for (s32 answer : {s32(KryGUIConfirmUnlockFrame::kEventCancel), s32(KryGUIConfirmUnlockFrame::kEventOk)}) {
         SCOPED_TRACE(answer);
         const bool ok = answer == KryGUIConfirmUnlockFrame::kEventOk;
@@ -324,13 +319,8 @@ TEST_F(NpcWindowTest, ACardSlotIsBoughtOnlyAfterTheQuestion) {
 // whose quests are paid in keys; a key refused leaves it.
 TEST_F(NpcWindowTest, AGoldenKeyBoughtRebuildsTheCrosscut) {
     static int s_Rebuilt = 0;
-    struct Spy {
-        decltype(KryGameHooks::m_CrosscutRebuild) m_Screen = KryGetGameHooks().m_CrosscutRebuild;
-        Spy() {
-            KryGetGameHooks().m_CrosscutRebuild = [] { ++s_Rebuilt; };
-        }
-        ~Spy() { KryGetGameHooks().m_CrosscutRebuild = m_Screen; }
-    } spy;
+    VekTest::SlotSpy spy(
+        KryGetGameHooks().m_CrosscutRebuild, +[] { ++s_Rebuilt; });
     s_Rebuilt = 0;
     m_App->InsertObject(Open(1), VEK_GROUP_DEFAULT, 0);
     m_Hero->m_Gold = 0;
@@ -349,13 +339,8 @@ TEST_F(NpcWindowTest, AGoldenKeyBoughtRebuildsTheCrosscut) {
 // after any other page it does not.
 TEST_F(NpcWindowTest, ClosingAfterTheLastGossipStartsTheTownSong) {
     static int s_Songs = 0;
-    struct Spy {
-        decltype(KryGameHooks::m_PlayTownSong) m_Town = KryGetGameHooks().m_PlayTownSong;
-        Spy() {
-            KryGetGameHooks().m_PlayTownSong = [] { ++s_Songs; };
-        }
-        ~Spy() { KryGetGameHooks().m_PlayTownSong = m_Town; }
-    } spy;
+    VekTest::SlotSpy spy(
+        KryGetGameHooks().m_PlayTownSong, +[] { ++s_Songs; });
     for (s32 gossip : {31, 32}) {
         SCOPED_TRACE(gossip);
         s_Songs = 0;
