@@ -42,6 +42,8 @@ namespace {
 
 // Launcher achievements: cards revealed at the sage, gold spent on cards.
 constexpr u32 kAchievRevealed = 35, kAchievGoldOnCards = 41;
+// A rune widget's index while the rune is unidentified, and once revealed.
+constexpr u8 kUnidentifiedRune = 100, kRevealedRune = 101;
 
 KryCharacter* Hero() {
     KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
@@ -134,7 +136,38 @@ void KryGUIIdentifyControls::AddCostTooltipLines(Vek::ToolTip* tooltip, const Kr
         line("npc_sage_identify_all_card_ttip_cost_met", "npc_sage_identify_all_card_ttip_cost_not", m_AllTotal);
 }
 
+bool KryGUIIdentifyControls::IdentifyRune(KryCardWidget* widget, bool save) {
+    KryCharacter* hero = Hero();
+    if (!hero || !widget || widget->m_Rune != kUnidentifiedRune || hero->m_DiscoveredCards == 0) return false;
+    const s32 price = std::max(0, PriceOf(widget));
+    if (s64(hero->m_Gold) < price) {
+        Vek::Log(Vek::kLogError, "KryGUIIdentifyControls -> identify: %d gold needed, %u held", price,
+                 unsigned(hero->m_Gold));
+        return false;
+    }
+    const u8 type = std::min<u8>(hero->PickIdentifyRewardKind(), 4);
+    --hero->m_DiscoveredCards;
+    widget->m_Rune = kRevealedRune;
+    widget->m_RuneKind = type;
+    hero->NotifyUpgrade(type, s32(hero->m_UpgradeCounters[type]) + 1);
+    hero->m_Gold -= u32(price);
+    hero->UpdateSlotPurchaseHint();
+    if (LumAchievManager::Exists()) {
+        LumAchievManager::Get()->AddProgress(kAchievGoldOnCards, price);
+        LumAchievManager::Get()->AddProgress(kAchievRevealed, 1);
+    }
+    if (type == 4) PlaySound("sound_kry\\card_choir_truth.ogg");
+    if (type == 2) PlaySound("sound_kry\\card_choir_life.ogg");
+    if (type == 3) PlaySound("sound_kry\\card_choir_death.ogg");
+    Vek::Log(Vek::kLogInfo, "KryGUIIdentifyControls -> a rune of type %u identified for %d gold", unsigned(type),
+             price);
+    if (save && !KrySaveGameAfterCardChange())
+        Vek::Log(Vek::kLogError, "KryGUIIdentifyControls -> the identified rune was not saved");
+    return true;
+}
+
 bool KryGUIIdentifyControls::PayAndIdentify(KryCardWidget* widget, bool save) {
+    if (widget && !widget->GetCard() && widget->m_Type == KryCardWidget::kTypeRune) return IdentifyRune(widget, save);
     KryCharacter* hero = Hero();
     KryCard* card = widget ? widget->GetCard() : nullptr;
     KryCardVariant* variant = widget ? widget->GetShownVariant() : nullptr;
@@ -206,6 +239,14 @@ void KryGUIIdentifyControls::FillCardList() {
                 w->SetVariant(variant);
                 widgets.push_back(w);
             }
+        }
+        // Then one a rune still unidentified.
+        for (u32 n = 0; n < hero->m_DiscoveredCards; ++n) {
+            Vek::RefPtr<KryCardWidget> w(new KryCardWidget(VekString("fake"), 0, 0, 0));
+            w->SetLocation(KryCardWidget::kLocationIdentify);
+            w->SetType(KryCardWidget::kTypeRune);
+            w->AssignRune(kUnidentifiedRune, true, false);
+            widgets.push_back(w);
         }
         // Shown in random order.
         Vek::RandomEngine& random = Vek::GetRandomEngine();

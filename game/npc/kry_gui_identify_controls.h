@@ -67,6 +67,9 @@ class KryGUIIdentifyControls : public KryGUIPadSupportingControls, public Vek::S
     // changed) when the gold is short or there is nothing to identify.
     // The hero is saved at once; a failed save is told to the player.
     static bool PayAndIdentify(KryCardWidget* widget, bool save);
+    // The same for an unidentified rune's widget: its type is drawn, the
+    // hero holds one more rune of it and one fewer unidentified.
+    static bool IdentifyRune(KryCardWidget* widget, bool save);
 
     struct AllStep {
         f32 m_Timer = 0;

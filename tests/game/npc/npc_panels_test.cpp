@@ -221,6 +221,41 @@ TEST_F(IdentifyControlsTest, TheListHoldsEveryUnidentifiedVariantAndTheSlotsReac
     EXPECT_FALSE(screens.m_IdentifyOpen());
 }
 
+// The hero's unidentified runes are listed beside the cards, one widget a
+// rune at the normal price; identified, a rune takes a drawn type of the
+// upper three, the hero holds one more of it and one fewer unidentified.
+TEST_F(IdentifyControlsTest, UnidentifiedRunesAreListedAndIdentifiedForTheNormalPrice) {
+    Unidentified(6, 2);
+    m_Hero->m_DiscoveredCards = 2;
+    m_Hero->m_Gold = 1000;
+    u16 before[5];
+    std::copy(m_Hero->m_UpgradeCounters, m_Hero->m_UpgradeCounters + 5, before);
+    Open();
+    std::vector<KryCardWidget*> runes;
+    for (KryCardWidget* w : Listed())
+        if (w->m_Type == KryCardWidget::kTypeRune) runes.push_back(w);
+    ASSERT_EQ(Listed().size(), 3u);
+    ASSERT_EQ(runes.size(), 2u);
+    EXPECT_EQ(runes[0]->m_Rune, 100);
+    EXPECT_EQ(runes[0]->m_Location, KryCardWidget::kLocationIdentify);
+    EXPECT_EQ(KryGUIIdentifyControls::PriceOf(runes[0]), 150);
+    EXPECT_EQ(m_Panel->m_AllTotal, 600u + 150u + 150u);
+    Vek::RefPtr<KryCardWidget> rune(runes[0]);
+    m_Panel->IdentifyCard(rune.Get());
+    ASSERT_TRUE(KryGuiIdentifyCardSequence::Get());
+    ASSERT_TRUE(RunUntil([] { return !KryGuiIdentifyCardSequence::Get(); }, 12.0f));
+    EXPECT_EQ(m_Hero->m_DiscoveredCards, 1u);
+    EXPECT_EQ(m_Hero->m_Gold, 850u);
+    EXPECT_EQ(rune->m_Rune, 101);
+    ASSERT_GE(rune->m_RuneKind, 2);
+    ASSERT_LE(rune->m_RuneKind, 4);
+    for (u8 t = 0; t < 5; ++t)
+        EXPECT_EQ(m_Hero->m_UpgradeCounters[t], before[t] + (t == rune->m_RuneKind ? 1 : 0)) << int(t);
+    if (KryGUICardDiscoFrame* frame = KryGUICardDiscoFrame::Get()) frame->Close(false);
+    RunUntil([] { return !KryGUICardDiscoFrame::Get(); }, 3.0f);
+    m_Hero->m_DiscoveredCards = 0;
+}
+
 // The price by rarity; a card is identified, and paid for, only when the
 // gold covers it, at the reveal's half-way point.
 TEST_F(IdentifyControlsTest, ACardIsIdentifiedForItsPriceOnlyWhenTheGoldCoversIt) {
