@@ -245,6 +245,8 @@ void KryGUIIdentifyControls::FillCardList() {
             Vek::RefPtr<KryCardWidget> w(new KryCardWidget(VekString("fake"), 0, 0, 0));
             w->SetLocation(KryCardWidget::kLocationIdentify);
             w->SetType(KryCardWidget::kTypeRune);
+            // Shown as an unidentified find's rune (its type is drawn as it is revealed).
+            w->m_RuneKind = 4;
             w->AssignRune(kUnidentifiedRune, true, false);
             widgets.push_back(w);
         }

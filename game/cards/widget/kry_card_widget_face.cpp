@@ -587,6 +587,16 @@ void KryCardWidget::DrawRuneFace(const Vek::Point3D_f32& offset, f32 alpha) {
             DrawHoverGlow(offset, false, false);
         return;
     }
+    if (m_Location == kLocationIdentify && m_Rune == 100) {
+        // An unidentified rune of the sage's list lies face down, as its cards do.
+        DrawUnidentifiedFace(offset, alpha, 1.0f);
+        DrawShineSweep(offset);
+        if (Selected() == this)
+            DrawGlow(offset, m_Unaffordable ? 0xffff0000 : 0xff00ff00);
+        else if (m_Hovered)
+            DrawHoverGlow(offset, false, false);
+        return;
+    }
     if ((m_Location == kLocationUpgMet || m_Location == kLocationPane || m_Location == kLocationRuneSale) &&
         (m_Number < 1 || (m_Number == 1 && (m_Flying || dragged == this)))) {
         if (m_Type == kTypeRune)
