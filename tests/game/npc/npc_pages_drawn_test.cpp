@@ -103,7 +103,7 @@ TEST_F(NpcPagesDrawnTest, TheSageListsTheCardsAndRevealsThePickedOne) {
 }
 
 // Unidentified runes stand in the sage's list beside the cards, face down.
-TEST_F(NpcPagesDrawnTest, TheSageListsTheUnidentifiedRunesAndTellsAPrice) {
+TEST_F(NpcPagesDrawnTest, TheSageListsTheUnidentifiedRunesFaceDown) {
     Card(6, 2, 1);
     m_Hero->m_DiscoveredCards = 2;
     m_Hero->m_Gold = 2000;
