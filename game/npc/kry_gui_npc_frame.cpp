@@ -43,8 +43,6 @@ namespace {
 using KryNpcKit::Hero;
 
 constexpr const char* kMainLayout = "frames\\npc_layout.vek";
-// The gossip whose tale the town's song follows.
-constexpr s32 kTownSongGossip = 32;
 constexpr const char* kBookmarkLayout = "frames\\npc_char_buttons.vek";
 constexpr const char* kGuiSheet = "textures\\gui_kry.tex";
 constexpr const char* kSlotNames[KryGUINPCFrame::kSlots] = {"Gossip", "Heal", "Death Rage", "button4", "button5"};
@@ -669,7 +667,7 @@ void KryGUINPCFrame::CloseNow(bool force) {
     }
     // The last gossip's tale ends in the town's song.
     const KryGameHooks& hooks = KryGetGameHooks();
-    if (m_GossipId == kTownSongGossip) {
+    if (m_GossipId == kFortuneSpecial) {
         if (hooks.m_PlayTownSong) hooks.m_PlayTownSong();
     } else if (Vek::Object* town = Town(); town && hooks.m_TownMoveToCameraFrame) {
         hooks.m_TownMoveToCameraFrame(town, kCameraTownMid);
