@@ -184,6 +184,8 @@ struct KryGameHooks {
     // The places of the crosscut screen's picture; false without the screen
     // or while it has no picture.
     bool (*m_CrosscutGetProgressMarks)(KryCrosscutMarks& marks) = nullptr;
+    // The crosscut screen's picture is made again (nothing without the screen).
+    void (*m_CrosscutRebuild)() = nullptr;
     void (*m_SelectScreenStartChatAutoconnect)(Vek::Object* screen) = nullptr;
     void (*m_SelectScreenRefreshCharacter)(Vek::Object* screen) = nullptr;
     // The town hands the select screen where its heroes stand each frame it
@@ -202,6 +204,12 @@ struct KryGameHooks {
     // Opens the NPC window at the person's page in the mode (or turns an
     // open one to it).
     void (*m_OpenNpcWindow)(s32 person, s32 mode, bool moveCamera) = nullptr;
+    // A card upgrade's last rune impact shakes the open NPC window and the
+    // town's camera for the seconds, by the amplitude in pixels.
+    void (*m_ShakeNpcWindow)(f32 duration, f32 amplitude) = nullptr;
+    void (*m_ShakeTownCamera)(f32 duration, f32 amplitude) = nullptr;
+    // The town's song starts (nothing without the town or while it plays).
+    void (*m_PlayTownSong)() = nullptr;
     // Hands the cauldron drops' conversion to the cauldron manager; false
     // without one.
     bool (*m_StartCauldronConversion)(f32 timer, bool convert) = nullptr;
@@ -331,6 +339,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_CrosscutGetProgressPosition),
     VEK_SLOT(KryGameHooks, m_CrosscutAcceptQuest),
     VEK_SLOT(KryGameHooks, m_CrosscutGetProgressMarks),
+    VEK_SLOT(KryGameHooks, m_CrosscutRebuild),
     VEK_SLOT(KryGameHooks, m_SelectScreenStartChatAutoconnect),
     VEK_SLOT(KryGameHooks, m_SelectScreenRefreshCharacter),
     VEK_SLOT(KryGameHooks, m_SelectScreenAnchor),
@@ -339,6 +348,9 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_RegisterTownScriptInterface),
     VEK_SLOT(KryGameHooks, m_TownIsCharacterShown),
     VEK_SLOT(KryGameHooks, m_OpenNpcWindow),
+    VEK_SLOT(KryGameHooks, m_ShakeNpcWindow),
+    VEK_SLOT(KryGameHooks, m_ShakeTownCamera),
+    VEK_SLOT(KryGameHooks, m_PlayTownSong),
     VEK_SLOT(KryGameHooks, m_StartCauldronConversion),
     VEK_SLOT(KryGameHooks, m_StartCauldronGoldenShower),
     VEK_SLOT(KryGameHooks, m_StartCardImposing),

@@ -6,6 +6,7 @@
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_text_widget.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/character/kry_character_run.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
@@ -63,7 +64,17 @@ void KryGUIConfirmUnlockFrame::SetText(const VekString& text) {
     }
 }
 
+namespace {
+
+// The lower bar's highlight of the slot the question would buy.
+void ShowSlotPreview(bool on) {
+    if (auto set = KryGetCharacterRunHooks().m_SetBuySlotHint) set(on);
+}
+
+}  // namespace
+
 bool KryGUIConfirmUnlockFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
+    if (KryCharacter* hero = Hero(); hero && hero->m_OpenCardSlots < KryCharacter::kCardSlots) ShowSlotPreview(true);
     CenterFrame();
     return Vek::GUIFrame::UpdateAt(dt, x, y, z);
 }
@@ -78,7 +89,10 @@ bool KryGUIConfirmUnlockFrame::OnEvent(Vek::Event& event) {
         else
             UnlockNextCardSlot();
     }
-    if (event.m_Param == kEventOk || event.m_Param == kEventCancel) Close(false);
+    if (event.m_Param == kEventOk || event.m_Param == kEventCancel) {
+        ShowSlotPreview(false);
+        Close(false);
+    }
     return true;
 }
 

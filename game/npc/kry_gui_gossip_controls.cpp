@@ -7,6 +7,8 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/textures/texture_manager.h"
+#include "engine/gui/base/tooltip.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_frame.h"
 #include "engine/gui/gui_inner_frame.h"
@@ -17,6 +19,7 @@
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kryvane_game.h"
 #include "game/gui/kry_gui_child.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
 #include "game/gui/look/kry_gui_params.h"
 #include "game/gui/widgets/kry_gui_list_box.h"
 #include "game/npc/kry_gossip_queries.h"
@@ -471,9 +474,14 @@ void KryGUIMonsterGossipControls::BuildMonsterBrowser(s32 gossip) {
         if (kills > 0) {
             ++m_Met;
             style->SetSpriteId(std::max(game->GetMonsterIcon(u32(lid)), 0));
-            button->m_Table = false;
-            button->SetTooltipText(Vek::Root::Get()->GetString(Key("monster_%u_name", u32(lid))) + " (" +
-                                   std::to_string(kills) + ")");
+            button->SetTooltipText(VekString());
+            // The type's tooltip asks through this cover, which carries the kills.
+            Vek::RefPtr<Vek::GUIWidget> tip(new Vek::GUIWidget(VekString("ttip")));
+            tip->SetSize(94, 94);
+            tip->SetEventID(5000 + lid);
+            tip->m_Table = false;
+            tip->SetLabel(VekString(std::to_string(kills)));
+            button->InsertObject(tip.Get(), Vek::kGuiWidgets, 1);
         } else {
             style->SetSpriteId(3);
             button->SetTooltipText(Vek::Root::Get()->GetString(VekString("npc_sage_monster_unmet_ttip")));
@@ -548,7 +556,46 @@ void KryGUIMonsterGossipControls::ScrollStrip(VekTime dt) {
         }
 }
 
+bool KryGUIMonsterGossipControls::ShowMonsterTooltip(const Vek::Event& event) {
+    const s32 id = event.m_Param;
+    if (id < 5000 || id > 5999 || m_MonsterChosen) return false;
+    Vek::Root* root = Vek::Root::Get();
+    if (Vek::GUIFrame* frame = FrameOf(this)) {
+        const Vek::Point3D_f32 at = frame->GetAbsolutePosition();
+        if (!root->IsCursorInRect(at.m_X, at.m_Y, at.m_X + frame->m_Size.m_X, at.m_Y + frame->m_Size.m_Y)) return false;
+    }
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrentIfSet();
+    const Vek::InputState& input = root->GetInput();
+    Vek::ToolTip* tip = tips ? tips->StartTooltip(input.m_CursorX, input.m_CursorY, 300, 100, drawer, 0x80) : nullptr;
+    if (!tip) return false;
+    constexpr s32 kMargin = Vek::kToolTipDefaultMargin;
+    const Vek::Color white(0xFFFFFFFFu);
+    tip->AddText(root->GetString(Key("monster_%u_name", u32(id - 5000))).c_str(), 7, 6, white, nullptr, kMargin,
+                 kMargin, kMargin, kMargin, 1.2f);
+    tip->AddEmptyLine(6);
+    auto* sender = Vek::VekCast<Vek::GUIWidget>(event.m_Sender);
+    const VekString kills = sender ? sender->GetLabel() : VekString("0");
+    tip->AddText(
+        Vek::FormatText(root->GetString(VekString("npc_sage_monster_kills_info")).c_str(), 1, kills.c_str()).c_str(), 0,
+        6, drawer ? drawer->GetColor(20) : white, nullptr, kMargin, kMargin, kMargin, kMargin, 1.2f);
+    tip->AddEmptyLine(6);
+    tip->AddDelimiter(kMargin, kMargin, kMargin, kMargin);
+    tip->AddEmptyLine(6);
+    const char* hint = input.m_PadInput ? "npc_sage_monster_click_info_pad" : "npc_sage_monster_click_info";
+    Vek::SpriteInfoArray* glyphs =
+        KryGUIDrawerBase::s_Instance ? KryGUIDrawerBase::s_Instance->GetInlineIcons() : nullptr;
+    tip->AddText(root->GetString(VekString(hint)).c_str(), 0, 22, white, glyphs, 0, 0, 0, 0, 1.2f);
+    return true;
+}
+
 bool KryGUIMonsterGossipControls::OnEvent(Vek::Event& event) {
+    if (event.Is(Vek::TooltipRequestEvent::Kind)) {
+        const s32 id = event.m_Param;
+        if (id < 5000 || id > 5999 || m_MonsterChosen) return true;
+        ShowMonsterTooltip(event);
+        return false;
+    }
     if (!event.Is(Vek::GUINotifyEvent::Kind)) return KryGUIPadSupportingControls::OnEvent(event);
     const s32 id = event.m_Param;
     if (id == kEventBack) {
@@ -568,6 +615,7 @@ bool KryGUIMonsterGossipControls::OnEvent(Vek::Event& event) {
         return false;
     }
     if (id >= 4000 && id <= 4999) {
+        m_MonsterChosen = true;
         NotifyParents(id);
         return false;
     }

@@ -80,7 +80,13 @@ class KryGUIMonsterGossipControls : public KryGUIPadSupportingControls {
     u32 m_Shown = 0, m_Met = 0;
     // The scroll position the strip was last laid out for.
     u32 m_AppliedScroll = 0;
+    // A type was clicked: the tooltips stop while the page changes.
+    bool m_MonsterChosen = false;
     Vek::GUIScrollbar* GetScrollbar() const { return m_Scrollbar.Get(); }
+    // A met type's tooltip (ids 5000 + LID of its "ttip" child): its name,
+    // kills and the click hint at the pointer, while no type was chosen and
+    // the pointer is in the window. True when it showed.
+    bool ShowMonsterTooltip(const Vek::Event& event);
 
 private:
     // The scroll bar's keys and wheel, then the strip's buttons at its position.

@@ -5,6 +5,7 @@
 #include "engine/core/root/log.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
@@ -23,6 +24,7 @@
 #include "game/gui/cards/kry_cards_save.h"
 #include "game/gui/cards/kry_legendary_vote_frame.h"
 #include "game/gui/kry_gui_child.h"
+#include "game/gui/look/kry_gui_drawer_base.h"
 #include "game/gui/look/kry_gui_params.h"
 #include "game/npc/kry_identify_card_sequence.h"
 #include "launcher/core/lum_achiev_manager.h"
@@ -40,6 +42,8 @@ namespace {
 
 // Launcher achievements: cards revealed at the sage, gold spent on cards.
 constexpr u32 kAchievRevealed = 35, kAchievGoldOnCards = 41;
+// A rune widget's index while the rune is unidentified, and once revealed.
+constexpr u8 kUnidentifiedRune = 100, kRevealedRune = 101;
 
 KryCharacter* Hero() {
     KryvaneGame* game = KryvaneGame::Exists() ? KryvaneGame::Get() : nullptr;
@@ -114,7 +118,56 @@ s32 KryGUIIdentifyControls::PriceOf(const KryCardWidget* widget) {
     return game->GetIdentifyCost(widget->GetShownRarity() == 2);
 }
 
+void KryGUIIdentifyControls::AddCostTooltipLines(Vek::ToolTip* tooltip, const KryCardWidget* widget) const {
+    const KryCharacter* hero = Hero();
+    if (!tooltip || !widget || !hero) return;
+    Vek::Root* root = Vek::Root::Get();
+    Vek::SpriteInfoArray* icons =
+        KryGUIDrawerBase::s_Instance ? KryGUIDrawerBase::s_Instance->GetInlineIcons() : nullptr;
+    constexpr s32 kMargin = Vek::kToolTipDefaultMargin;
+    auto line = [&](const char* met, const char* lacking, s64 price) {
+        const VekString key(s64(hero->m_Gold) < price ? lacking : met);
+        const std::string gold = std::to_string(price);
+        tooltip->AddText(Vek::FormatText(root->GetString(key).c_str(), 1, gold.c_str()).c_str(), 0, 22,
+                         Vek::Color(0xFFA4A4A4u), icons, kMargin, kMargin, kMargin, kMargin, 1.2f);
+    };
+    line("npc_sage_identify_card_ttip_cost_met", "npc_sage_identify_card_ttip_cost_not", std::max(0, PriceOf(widget)));
+    if (m_PadLayout && hero->m_FreeplayLevel > 0)
+        line("npc_sage_identify_all_card_ttip_cost_met", "npc_sage_identify_all_card_ttip_cost_not", m_AllTotal);
+}
+
+bool KryGUIIdentifyControls::IdentifyRune(KryCardWidget* widget, bool save) {
+    KryCharacter* hero = Hero();
+    if (!hero || !widget || widget->m_Rune != kUnidentifiedRune || hero->m_DiscoveredCards == 0) return false;
+    const s32 price = std::max(0, PriceOf(widget));
+    if (s64(hero->m_Gold) < price) {
+        Vek::Log(Vek::kLogError, "KryGUIIdentifyControls -> identify: %d gold needed, %u held", price,
+                 unsigned(hero->m_Gold));
+        return false;
+    }
+    const u8 type = std::min<u8>(hero->PickIdentifyRewardKind(), 4);
+    --hero->m_DiscoveredCards;
+    widget->m_Rune = kRevealedRune;
+    widget->m_RuneKind = type;
+    hero->NotifyUpgrade(type, s32(hero->m_UpgradeCounters[type]) + 1);
+    hero->m_Gold -= u32(price);
+    hero->UpdateSlotPurchaseHint();
+    if (LumAchievManager::Exists()) {
+        LumAchievManager::Get()->AddProgress(kAchievGoldOnCards, price);
+        LumAchievManager::Get()->AddProgress(kAchievRevealed, 1);
+    }
+    if (type == 4) PlaySound("sound_kry\\card_choir_truth.ogg");
+    if (type == 2) PlaySound("sound_kry\\card_choir_life.ogg");
+    if (type == 3) PlaySound("sound_kry\\card_choir_death.ogg");
+    Vek::Log(Vek::kLogInfo, "KryGUIIdentifyControls -> a rune of type %u identified for %d gold", unsigned(type),
+             price);
+    if (save && !KrySaveGameAfterCardChange())
+        Vek::Log(Vek::kLogError, "KryGUIIdentifyControls -> the identified rune was not saved");
+    return true;
+}
+
 bool KryGUIIdentifyControls::PayAndIdentify(KryCardWidget* widget, bool save) {
+    if (widget && !widget->GetCard() && widget->m_Type == KryCardWidget::kTypeRune) return IdentifyRune(widget, save);
     KryCharacter* hero = Hero();
     KryCard* card = widget ? widget->GetCard() : nullptr;
     KryCardVariant* variant = widget ? widget->GetShownVariant() : nullptr;
@@ -186,6 +239,16 @@ void KryGUIIdentifyControls::FillCardList() {
                 w->SetVariant(variant);
                 widgets.push_back(w);
             }
+        }
+        // Then one a rune still unidentified.
+        for (u32 n = 0; n < hero->m_DiscoveredCards; ++n) {
+            Vek::RefPtr<KryCardWidget> w(new KryCardWidget(VekString("fake"), 0, 0, 0));
+            w->SetLocation(KryCardWidget::kLocationIdentify);
+            w->SetType(KryCardWidget::kTypeRune);
+            // Shown as an unidentified find's rune (its type is drawn as it is revealed).
+            w->m_RuneKind = 4;
+            w->AssignRune(kUnidentifiedRune, true, false);
+            widgets.push_back(w);
         }
         // Shown in random order.
         Vek::RandomEngine& random = Vek::GetRandomEngine();

@@ -15,6 +15,7 @@
 namespace Vek {
 class GUIButton;
 class GUITextWidget;
+class ToolTip;
 }  // namespace Vek
 class KryCard;
 class KryCardWidget;
@@ -59,10 +60,16 @@ class KryGUIIdentifyControls : public KryGUIPadSupportingControls, public Vek::S
 
     // The gold to identify the widget's card: the legendary price for a legendary variant.
     static s32 PriceOf(const KryCardWidget* widget);
+    // The price lines of a listed card's tooltip: its price (met or not by
+    // the gold), and in the pad layout after the archdemon the total of all.
+    void AddCostTooltipLines(Vek::ToolTip* tooltip, const KryCardWidget* widget) const;
     // Identifies the widget's variant and takes its price; false (nothing
     // changed) when the gold is short or there is nothing to identify.
     // The hero is saved at once; a failed save is told to the player.
     static bool PayAndIdentify(KryCardWidget* widget, bool save);
+    // The same for an unidentified rune's widget: its type is drawn, the
+    // hero holds one more rune of it and one fewer unidentified.
+    static bool IdentifyRune(KryCardWidget* widget, bool save);
 
     struct AllStep {
         f32 m_Timer = 0;

@@ -1,4 +1,7 @@
 #include "game/npc/kry_gui_npc_frame.h"
+#include "game/npc/kry_gui_cauldron_confirm.h"
+#include "game/npc/kry_gui_cauldron_controls.h"
+#include "launcher/core/lum_app.h"
 
 #include "engine/core/files/text_utils.h"
 #include "engine/core/object/property.h"
@@ -634,6 +637,22 @@ void KryGUINPCFrame::SetState(s32 state) {
 void KryGUINPCFrame::Close(bool force) {
     if (m_CloseRequested && m_State == Vek::kFrameDisappearing) return;
     m_CloseRequested = true;
+    // While the cauldron works, the first close tells that closing skips its
+    // collecting (unless the player turned the notice off); the window stays
+    // until the cauldron rests.
+    const KryGUICauldronControls* cauldron = KryGUICauldronControls::Get();
+    const KryCharacter* ch = Hero();
+    if (cauldron && cauldron->GetState() != KryGUICauldronControls::kIdle && ch && ch->m_OptionFlags[6]) {
+        if (m_SkipNoticeShown) return;
+        m_SkipNoticeShown = true;
+        if (LumApp* app = LumApp::Get()) {
+            Vek::RefPtr<KryGUICauldronConfirmSkipCollecting> notice(
+                new KryGUICauldronConfirmSkipCollecting(VekString("skip_collecting")));
+            app->InsertObject(notice.Get(), VEK_GROUP_DEFAULT, 0);
+            Vek::Log(Vek::kLogInfo, "KryGUINPCFrame -> closing now skips the cauldron's collecting");
+        }
+        return;
+    }
     CloseNow(force);
 }
 
@@ -650,8 +669,13 @@ void KryGUINPCFrame::CloseNow(bool force) {
         }
         return;
     }
-    if (Vek::Object* town = Town(); town && KryGetGameHooks().m_TownMoveToCameraFrame)
-        KryGetGameHooks().m_TownMoveToCameraFrame(town, kCameraTownMid);
+    // The last gossip's tale ends in the town's song.
+    const KryGameHooks& hooks = KryGetGameHooks();
+    if (m_GossipId == kFortuneSpecial) {
+        if (hooks.m_PlayTownSong) hooks.m_PlayTownSong();
+    } else if (Vek::Object* town = Town(); town && hooks.m_TownMoveToCameraFrame) {
+        hooks.m_TownMoveToCameraFrame(town, kCameraTownMid);
+    }
     Vek::Log(Vek::kLogInfo, "KryGUINPCFrame -> the window closes");
     Vek::GUIFrame::Close(force);
 }
@@ -1050,6 +1074,8 @@ void KryGUINPCFrame::ChargeDeathRage() {
 void KryGUINPCFrame::BuyGoldenKey() {
     if (!KryBuyGoldenKey(Hero())) return;
     RefreshPage(m_CurrentPage);
+    // The crosscut's quests are paid in keys.
+    if (auto rebuild = KryGetGameHooks().m_CrosscutRebuild) rebuild();
 }
 
 void KryGUINPCFrame::UnlockNextCardSlot() {

@@ -125,6 +125,8 @@ private:
     bool m_PageTurnBand = true;
     bool m_CloseAfterBack = false;
     bool m_CloseRequested = false;
+    // The notice that closing skips the cauldron's collecting was shown.
+    bool m_SkipNoticeShown = false;
 };
 
 // The town opens the window at a person's page (KryOpenNPCWindow's work);

@@ -183,7 +183,7 @@ void KryGuiIdentifyCardSequence::StepPhase(VekTime dt, KryGUICardDiscoFrame* fra
             w->m_ScaleMod = m_StartSmall ? 0.2f + 2.13f * E(m_Progress) : 1 + 1.33f * E(m_Progress);
             if (m_Progress > 0.5f && !m_Identified) {
                 m_Identified = true;
-                if (card && m_FromIdentifyPanel) {
+                if (m_FromIdentifyPanel && (card || w->m_Type == KryCardWidget::kTypeRune)) {
                     // The sage's price is taken with the identification.
                     KryGUIIdentifyControls::PayAndIdentify(w, true);
                     w->m_Flags &= ~KryCardWidget::kFlagSelect;

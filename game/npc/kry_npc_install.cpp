@@ -38,6 +38,9 @@ void KryInstallNpc() {
     KryGetGameHooks().m_RevealFoundCard = &KryRevealFoundCard;
     KryGetPlayerHooks().m_CloseGameOnDeath = &CloseQuestOnDeath;
     KryGetGameHooks().m_OpenNpcWindow = &KryOpenNpcWindow;
+    KryGetGameHooks().m_ShakeNpcWindow = [](f32 duration, f32 amplitude) {
+        if (KryGUINPCFrame* window = KryGUINPCFrame::Get()) window->Shake(duration, amplitude);
+    };
     // A card of the cards window asks for a person's page: the open window
     // turns to it, else the window opens there.
     KryGetCardScreenHooks().m_SelectNpc = [](s32 npc, s32 page) { KryOpenNpcWindow(npc, page, true); };
@@ -52,6 +55,9 @@ void KryInstallNpc() {
         }
     };
     screens.m_IdentifyOpen = [] { return KryGUIIdentifyControls::Get() != nullptr; };
+    screens.m_IdentifyTooltip = [](Vek::ToolTip* tooltip, KryCardWidget* widget) {
+        if (KryGUIIdentifyControls* panel = KryGUIIdentifyControls::Get()) panel->AddCostTooltipLines(tooltip, widget);
+    };
     screens.m_IdentifyChoose = [](KryCardWidget* widget) {
         if (KryGUIIdentifyControls* panel = KryGUIIdentifyControls::Get()) panel->IdentifyCard(widget);
     };

@@ -68,6 +68,7 @@ bool BuyVials(KryCharacter* ch, bool mana) {
     }
     ch->RefreshVials(mana);
     ch->m_Gold -= price;
+    Vek::Log(Vek::kLogInfo, "%s: %u gold paid, %u left", what, price, ch->m_Gold);
     ch->UpdateSlotPurchaseHint();
     ++ch->m_HealerCounters[mana ? kManaBuys : kHealBuys];
     if (ch->m_FreeplayLevel >= 4) ++ch->m_HealerCounters[mana ? kFreeplayManaBuys : kFreeplayHealBuys];

@@ -47,6 +47,9 @@ T* As(Vek::Object* obj) {
 
 void KryInstallScreens() {
     KryGameHooks& hooks = KryGetGameHooks();
+    hooks.m_CrosscutRebuild = [] {
+        if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) crosscut->Rebuild();
+    };
     hooks.m_CrosscutShow = [](Vek::Object* screen, bool shown) {
         if (auto* crosscut = As<KryCrosscutScreen>(screen)) crosscut->Show(shown);
     };

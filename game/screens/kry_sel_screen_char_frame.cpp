@@ -307,6 +307,7 @@ KryGameModeLayout::KryGameModeLayout(KrySelScreenCharFrame* window) : Layout(win
 void KryGameModeLayout::Select(s32 group) {
     if (group == m_Selected || group < -1 || group > 2) return;
     m_Selected = group;
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KrySelScreenCharFrame -> difficulty %d chosen", group);
     PlaySound("sound_kry\\other_click.ogg");
     if (Vek::GUIButton* b = m_Play.Get()) b->m_Enabled = m_Selected >= 0;
     Refresh();

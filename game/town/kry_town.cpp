@@ -856,6 +856,16 @@ void KryInstallTown() {
         KryTownClassic* town = KryTownClassic::Get();
         return !town || town->IsCharacterShown(person);
     };
+    hooks.m_ShakeTownCamera = [](f32 duration, f32 amplitude) {
+        if (KryTownClassic* town = KryTownClassic::Get()) {
+            town->m_ShakeTimer = duration;
+            town->m_ShakeStrength = amplitude;
+            town->m_RollShake = false;
+        }
+    };
+    hooks.m_PlayTownSong = [] {
+        if (KryTownClassic* town = KryTownClassic::Get()) town->PlayTownSong();
+    };
     hooks.m_RegisterTownScriptInterface = &KryRegisterTownScriptFunctions;
     hooks.m_StartScreensReady = true;
 }

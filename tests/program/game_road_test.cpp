@@ -337,16 +337,10 @@ protected:
             return;
         }
         // The health potion waits for a blow: the hero goes for the skeletons about him.
-        auto hurt = [](const Sight& s) { return s.m_Values.m_Health < s.m_Values.m_MaxHealth; };
-        Sight state = WaitForSight(pid, Mark(), hurt, 2000);
-        for (int strike = 0; strike < 20 && !hurt(state); ++strike) {
-            Point monster;
-            if (state.NearestMonster(&monster) < 1e9) ClickAt(display, pid, monster);
-            state = WaitForSight(pid, Mark(), hurt, 3000);
-        }
+        const Sight state = TakeABlow(display, pid);
         // A health potion at full health is refused, saying so: without a
         // blow it stays in the bar.
-        if (found == kHealthPotion && !hurt(state)) {
+        if (found == kHealthPotion && !Hurt(state)) {
             std::printf("no blow came: the health potion stays in the bar\n");
             return;
         }
@@ -565,41 +559,9 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // next level, made anew. The way back to them can be long on a slow
     // machine; a fight can lead over them before.
     before = mark;
-    bool exited = false;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(150);
-    while (!exited && std::chrono::steady_clock::now() < giveUp) {
-        // The walk back can lead the hero onto the stairs themselves.
-        if (Log().find("KryDungeon::ExitPlayer", before) != std::string::npos) {
-            exited = true;
-            break;
-        }
-        const Sight now = LatestSight(before);
-        const Sight& use = now.m_Valid ? now : fought;
-        if (!use.ExitInView()) {
-            // Along the path to the stairs (and through the doors on it)
-            // until they are in view; a held press walks straight on in the
-            // view, past the path's turns, so it is aimed anew after a few
-            // steps.
-            ASSERT_TRUE(use.m_HasStairs || use.m_HasStairsDoor) << "no way to the stairs\n" << Log().substr(before);
-            const Point from = use.m_HeroWorld;
-            HoldAt(display, pid, use.m_HasStairsDoor ? use.m_StairsDoor : use.m_Stairs,
-                   [&](const Sight& s) { return s.ExitInView() || Distance(s.m_HeroWorld, from) > 200; }, 3000);
-            continue;
-        }
-        // The view scrolls with a walking hero: the stairs are aimed at
-        // once he stands, and clicked once the pointer is over them.
-        if (!LatestSight(before).m_InReach.empty())
-            FightOff(display, pid, 20000);
-        if (!Standing(pid, before, 10000).ExitInView()) continue;
-        // Once the walk back has taken the stairs, the next level's (where
-        // the hero stands) are not clicked.
-        ClickOn(display, pid, before, "KryEntranceObj", [&](const Sight& s, Point& p) {
-            p = s.m_Exit;
-            return s.ExitInView() && Log().find("KryDungeon::ExitPlayer", before) == std::string::npos;
-        });
-        exited = WaitForLog(pid, "KryDungeon::ExitPlayer", 4000, before);
-    }
-    ASSERT_TRUE(exited) << "no click used the stairs\n" << Log().substr(before);
+    std::string why;
+    const bool exited = TakeTheStairs(display, pid, before, fought, why);
+    ASSERT_TRUE(exited) << why << "\n" << Log().substr(before);
     ASSERT_TRUE(PointerOffTheCrosscut(display));
     size_t stairs = before;
     ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer", "Dungeon saved to file: dung\\0_maze_0.dung"}, stairs));

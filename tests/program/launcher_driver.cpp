@@ -122,7 +122,8 @@ void LauncherDriver::PutThanksAway(const VirtualDisplay& display, pid_t pid, con
     Pause(1000);
 }
 
-bool LauncherDriver::StartAndSetOut(const VirtualDisplay& display, pid_t pid, const char* start, size_t& mark) {
+bool LauncherDriver::StartAndSetOut(const VirtualDisplay& display, pid_t pid, const char* start, size_t& mark,
+                                    int difficulty) {
     const ScreenRect pedestal = PedestalBox();
     // The menu's pedestal takes clicks once it has come in.
     Pause(1500);
@@ -133,16 +134,16 @@ bool LauncherDriver::StartAndSetOut(const VirtualDisplay& display, pid_t pid, co
         Tool(display, "click 1");
     if (!WaitForSteps(pid, {start, " >> KRY LOADER COMPLETE <<", "KrySelectScreenGUI -> the select screen opens"}, mark,
                       60000) ||
-        !SetOut(display, pid, mark))
+        !SetOut(display, pid, mark, difficulty))
         return false;
     // Out into the town: on through its cathedral and the crosscut screen.
     if (Log().find(" sets out into the town", mark) == std::string::npos) return true;
     return ThroughTheTownIntoTheLevel(display, pid, mark);
 }
 
-size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start) {
+size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start, int difficulty) {
     size_t mark = 0;
-    if (!StartAndSetOut(display, pid, start, mark)) return std::string::npos;
+    if (!StartAndSetOut(display, pid, start, mark, difficulty)) return std::string::npos;
     if (!PassTheTips(display, pid, mark)) return std::string::npos;
     if (!WaitForSteps(pid,
                       {"KryFlexiLevel::EnterGame() -> Scope opened", "KryDungeon::NotifyStartGame -> Scope closed",
@@ -229,7 +230,7 @@ bool LauncherDriver::ClickUntil(const VirtualDisplay& display, pid_t pid, std::p
     return WaitForSteps(pid, {text}, mark, 3000);
 }
 
-bool LauncherDriver::SetOut(const VirtualDisplay& display, pid_t pid, size_t& mark) {
+bool LauncherDriver::SetOut(const VirtualDisplay& display, pid_t pid, size_t& mark, int difficulty) {
     // "enter" stands at three quarters of the screen's width, 62 above its
     // bottom (the logical screen is 1920 x 1200 in a 1280 x 800 window).
     Pause(800);
@@ -260,11 +261,17 @@ bool LauncherDriver::SetOut(const VirtualDisplay& display, pid_t pid, size_t& ma
     const std::string log = Log();
     if (log.find("KrySelScreenCharFrame -> name page", before) != std::string::npos) {
         // A hero not yet named: the rolled name (or the test's), then the
-        // difficulty page's choice (normal) begins the run.
+        // difficulty page's choice (normal unless another is clicked: the
+        // three groups stand side by side, 285 apart) begins the run.
         if (m_OnNamePage) m_OnNamePage(display);
         const auto next = Logical(0.75 * 1920 - 280 + 400, (height - 560) / 2 + 505);
         if (!ClickUntil(display, pid, next, "KrySelScreenCharFrame -> difficulty page", mark)) return false;
         Pause(500);
+        if (difficulty != 1) {
+            const auto group = Logical(0.75 * 1920 - 450 + 165 + 285 * difficulty, (height - 620) / 2 + 240);
+            const std::string chosen = "KrySelScreenCharFrame -> difficulty " + std::to_string(difficulty) + " chosen";
+            if (!ClickUntil(display, pid, group, chosen.c_str(), mark)) return false;
+        }
         const auto begin = Logical(0.75 * 1920 - 450 + 760, (height - 620) / 2 + 573);
         if (!ClickUntil(display, pid, begin, "KrySelScreenCharFrame -> the hero is created", mark)) return false;
     }

@@ -71,15 +71,16 @@ protected:
     // player's line) the character select screen sets the hero out; waits
     // until the hero's level is drawn and, when it was made anew, has
     // unfolded. The log's offset after it, or npos.
-    size_t EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start);
+    size_t EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start, int difficulty = 1);
     // The same up to the run setting out from the select screen (a run set
     // out into the town goes on through it into the level); mark after the
-    // setting out.
-    bool StartAndSetOut(const VirtualDisplay& display, pid_t pid, const char* start, size_t& mark);
+    // setting out. A new hero is made at the difficulty (0 casual, 1 normal,
+    // 2 insane).
+    bool StartAndSetOut(const VirtualDisplay& display, pid_t pid, const char* start, size_t& mark, int difficulty = 1);
     // On the character select screen: "enter" sets the hero out (a hero not
-    // yet named is created first with its rolled name at normal
-    // difficulty). True once the run set out, with mark after it.
-    bool SetOut(const VirtualDisplay& display, pid_t pid, size_t& mark);
+    // yet named is created first with its rolled name at the difficulty).
+    // True once the run set out, with mark after it.
+    bool SetOut(const VirtualDisplay& display, pid_t pid, size_t& mark, int difficulty = 1);
     // Once the level entry after from has ended: where the tips screen holds
     // the level, keys are pressed until it lets the player in. False when
     // the entry did not end or the screen did not let go.

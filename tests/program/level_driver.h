@@ -344,6 +344,57 @@ protected:
         }
         return s;
     }
+    static bool Hurt(const Sight& s) { return s.m_Values.m_Health < s.m_Values.m_MaxHealth; }
+    // Goes for the nearest monster in view until a blow has hurt the hero
+    // (at most that many clicks); the last report.
+    Sight TakeABlow(const VirtualDisplay& display, pid_t pid, int strikes = 20) {
+        Sight state = WaitForSight(pid, Mark(), Hurt, 2000);
+        for (int strike = 0; strike < strikes && !Hurt(state); ++strike) {
+            Point monster;
+            if (state.NearestMonster(&monster) < 1e9) ClickAt(display, pid, monster);
+            state = WaitForSight(pid, Mark(), Hurt, 3000);
+        }
+        return state;
+    }
+    // A click on the stairs on (again while the hero is not yet in reach),
+    // or the walk back onto them, leaves the level for the crosscut screen;
+    // the reports after the offset lead there (the last before them when
+    // none is whole). The way back to them can be long on a slow machine; a
+    // fight can lead over them before. False, saying why, when no way or
+    // click took them in 150 s.
+    bool TakeTheStairs(const VirtualDisplay& display, pid_t pid, size_t before, const Sight& last, std::string& why) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+        while (std::chrono::steady_clock::now() < giveUp) {
+            // The walk back can lead the hero onto the stairs themselves.
+            if (Log().find("KryDungeon::ExitPlayer", before) != std::string::npos) return true;
+            const Sight now = LatestSight(before);
+            const Sight& use = now.m_Valid ? now : last;
+            if (!use.ExitInView()) {
+                // Along the path to the stairs (and through the doors on it)
+                // until they are in view; a held press walks straight on in
+                // the view, past the path's turns, so it is aimed anew after
+                // a few steps.
+                if (!use.m_HasStairs && !use.m_HasStairsDoor) return why = "no way to the stairs", false;
+                const Point from = use.m_HeroWorld;
+                HoldAt(
+                    display, pid, use.m_HasStairsDoor ? use.m_StairsDoor : use.m_Stairs,
+                    [&](const Sight& s) { return s.ExitInView() || Distance(s.m_HeroWorld, from) > 200; }, 3000);
+                continue;
+            }
+            // The view scrolls with a walking hero: the stairs are aimed at
+            // once he stands, and clicked once the pointer is over them.
+            if (!LatestSight(before).m_InReach.empty()) FightOff(display, pid, 20000);
+            if (!Standing(pid, before, 10000).ExitInView()) continue;
+            // Once the walk back has taken the stairs, the next level's
+            // (where the hero stands) are not clicked.
+            ClickOn(display, pid, before, "KryEntranceObj", [&](const Sight& s, Point& p) {
+                p = s.m_Exit;
+                return s.ExitInView() && Log().find("KryDungeon::ExitPlayer", before) == std::string::npos;
+            });
+            if (WaitForLog(pid, "KryDungeon::ExitPlayer", 4000, before)) return true;
+        }
+        return why = "no click used the stairs", false;
+    }
     // The first report after the offset in which the hero stands where he
     // stood in the report before (at most timeoutMs): the view scrolls with
     // a walking hero, so what a report shows then is gone by the click. A

@@ -12,7 +12,10 @@
 // them) dies (a casual one, by the developer's difficulty, keeping his
 // gold); back in the town the HUD cauldron takes them in. A mage's
 // unidentified legendary card goes to the chat's viewers' vote at the sage.
-// With "VEK_PROGRAM_SHOTS" naming a folder, the pictures are kept there.
+// An insane hero, who alone pays for his health, is hurt by the skeletons of
+// the first level, takes its stairs and goes back up to the town, where the
+// healer sells him his health. With "VEK_PROGRAM_SHOTS" naming a folder, the
+// pictures are kept there.
 
 #include "tests/program/chat_server.h"
 #include "tests/program/level_driver.h"
@@ -340,6 +343,70 @@ TEST_F(NpcWindow, TheViewersVoteForTheLegendTheSageIdentifies) {
     EXPECT_TRUE(WaitForLog(m_Pid, "KryGUIIdentifyControls -> card ", 10000, from)) << Log().substr(from);
     for (int i = 0; i < 12; ++i) Settle();
     KeepPicture(Still(display, window), "npc_vote_identified");
+    EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
+}
+
+// An insane hero gets no free healing in the town: hurt by a skeleton's blow
+// in the first level (the developer's settings put skeletons about him and
+// start him beside the stairs on), he goes by the stairs and the crosscut's
+// way up to the town, where the healer's window offers his health for gold
+// at the price per point; a click buys it and fills his vials.
+TEST_F(NpcWindow, AnInsaneHeroHurtInTheLevelBuysHisHealthAtTheHealer) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    m_Pid = StartToMenu(display, {{"KRY_DEV_MONSTERS", "401,401,401,401"},
+                                  {"KRY_DEV_AT_EXIT", "1"},
+                                  {"KRY_DEV_HEALTH", "300"},
+                                  {"KRY_DEV_REPORT", "1"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, m_Pid, window);
+    if (HasFatalFailure()) return;
+    const size_t mark = EnterLevel(display, m_Pid, "LumGameIntroPlayer -> starting kry (intro over)", 2);
+    ASSERT_NE(mark, std::string::npos) << Log();
+    ASSERT_NE(Log().find("KrySelScreenCharFrame -> difficulty 2 chosen"), std::string::npos);
+    const VekTest::Sight hurt = TakeABlow(display, m_Pid, 40);
+    ASSERT_TRUE(Hurt(hurt)) << "no blow came\n" << hurt.m_Values;
+    KeepPicture(Still(display, window), "npc_insane_hurt");
+    std::string why;
+    ASSERT_TRUE(TakeTheStairs(display, m_Pid, mark, hurt, why)) << why << "\n" << Log().substr(mark);
+    ASSERT_TRUE(PointerOffTheCrosscut(display));
+    size_t from = mark;
+    ASSERT_TRUE(WaitForSteps(m_Pid, {"KryDungeon::ExitPlayer", "KryDev -> crosscut level "}, from, 30000))
+        << Log().substr(mark);
+    // The hero's values as the level left them (a later blow can have come).
+    const std::string log = Log();
+    const size_t left = log.rfind("KryDev -> level ", log.find("KryDungeon::ExitPlayer", mark));
+    VekTest::HeroValues before;
+    ASSERT_TRUE(left != std::string::npos && before.Read(log.substr(left + 10))) << log.substr(mark);
+    ASSERT_LT(before.m_Health, before.m_MaxHealth);
+    Still(display, window);
+    from = Mark();
+    ASSERT_TRUE(ClickUntil(display, 960, 27, "KryCrosscutScreen -> back up to the town", from)) << Log().substr(from);
+    int x = 0, y = 0;
+    ASSERT_TRUE(PersonAt(from, 0, x, y)) << Log().substr(from);
+    Settle();
+    from = Mark();
+    ASSERT_TRUE(ClickUntil(display, x, y, "KryOpenNPCWindow -> the window of person 0 opens", from))
+        << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "npc_insane_healer");
+    // The health service stands first on an insane hero's page.
+    from = Mark();
+    ASSERT_TRUE(ClickUntil(display, kWindowX + 300, kWindowY + 431, "Buy Heal: ", from)) << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "npc_insane_healed");
+    const std::string bought = Log().substr(Log().find("Buy Heal: ", from));
+    unsigned paid = 0, rest = 0;
+    ASSERT_EQ(std::sscanf(bought.c_str(), "Buy Heal: %u gold paid, %u left", &paid, &rest), 2) << bought;
+    EXPECT_EQ(paid, 30u * unsigned(before.m_MaxHealth - before.m_Health)) << before;
+    EXPECT_EQ(rest, unsigned(before.m_Gold) - paid) << before;
+    // Full now: a second click takes nothing.
+    from = Mark();
+    MoveTo(display, WindowPixel(kWindowX + 300), WindowPixel(kWindowY + 431));
+    Settle();
+    Tool(display, "click 1");
+    EXPECT_FALSE(WaitForLog(m_Pid, "gold paid", 1500, from)) << Log().substr(from);
     EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
 }
 

@@ -29,6 +29,21 @@ private:
     std::filesystem::path m_Path;
 };
 
+// Puts a test's function into a hook slot for the scope and the slot's own
+// back after it.
+template <class Fn>
+class SlotSpy {
+public:
+    SlotSpy(Fn& slot, Fn spy) : m_Slot(slot), m_Kept(slot) { slot = spy; }
+    ~SlotSpy() { m_Slot = m_Kept; }
+    SlotSpy(const SlotSpy&) = delete;
+    SlotSpy& operator=(const SlotSpy&) = delete;
+
+private:
+    Fn& m_Slot;
+    Fn m_Kept;
+};
+
 // Records every log line while it is installed in the root (from the
 // constructor to the destructor). Safe to use from several threads.
 class LogCapture {

@@ -11,6 +11,9 @@
 
 class KryCard;
 class KryCardWidget;
+namespace Vek {
+class ToolTip;
+}
 
 struct KryCardScreenHooks {
     // The variant picker: open, opened for a card (a frame named
@@ -47,6 +50,9 @@ struct KryCardScreenHooks {
     bool (*m_IdentifyOpen)() = nullptr;
     void (*m_IdentifyChoose)(KryCardWidget* widget) = nullptr;
     void (*m_IdentifyPay)() = nullptr;
+    // The identify controls fill a started tooltip of one of their widgets
+    // (the price lines).
+    void (*m_IdentifyTooltip)(Vek::ToolTip* tooltip, KryCardWidget* widget) = nullptr;
     // The charge window's first (0) or second (1) charge operation on the
     // selected widget.
     void (*m_Charge)(s32 operation) = nullptr;
@@ -63,18 +69,31 @@ KryCardScreenHooks& KryGetCardScreenHooks();
 
 // Every slot above, in order, for the check that the program fills them.
 inline constexpr Vek::SlotEntry kKryCardScreenHookSlots[] = {
-    VEK_SLOT(KryCardScreenHooks, m_VariantFrameOpen),   VEK_SLOT(KryCardScreenHooks, m_OpenVariantFrame),
-    VEK_SLOT(KryCardScreenHooks, m_ChooseVariant),      VEK_SLOT(KryCardScreenHooks, m_CloseVariantFrame),
-    VEK_SLOT(KryCardScreenHooks, m_DowngradeFrameOpen), VEK_SLOT(KryCardScreenHooks, m_DowngradeTake),
-    VEK_SLOT(KryCardScreenHooks, m_UpgradeTabShown),    VEK_SLOT(KryCardScreenHooks, m_SetPadSlot),
-    VEK_SLOT(KryCardScreenHooks, m_SelectBarCard),      VEK_SLOT(KryCardScreenHooks, m_FindRuneWidget),
-    VEK_SLOT(KryCardScreenHooks, m_FindCardWidget),     VEK_SLOT(KryCardScreenHooks, m_OpenCardsWindow),
-    VEK_SLOT(KryCardScreenHooks, m_UpgradeWidget),      VEK_SLOT(KryCardScreenHooks, m_UpgradeSocket),
-    VEK_SLOT(KryCardScreenHooks, m_FuseSocket),         VEK_SLOT(KryCardScreenHooks, m_FuseRuneChanged),
-    VEK_SLOT(KryCardScreenHooks, m_IdentifyOpen),       VEK_SLOT(KryCardScreenHooks, m_IdentifyChoose),
-    VEK_SLOT(KryCardScreenHooks, m_IdentifyPay),        VEK_SLOT(KryCardScreenHooks, m_Charge),
-    VEK_SLOT(KryCardScreenHooks, m_RuneSaleTake),       VEK_SLOT(KryCardScreenHooks, m_SelectNpc),
-    VEK_SLOT(KryCardScreenHooks, m_NpcWindowRightSide), VEK_SLOT(KryCardScreenHooks, m_CardsWindowClosed),
+    VEK_SLOT(KryCardScreenHooks, m_VariantFrameOpen),
+    VEK_SLOT(KryCardScreenHooks, m_OpenVariantFrame),
+    VEK_SLOT(KryCardScreenHooks, m_ChooseVariant),
+    VEK_SLOT(KryCardScreenHooks, m_CloseVariantFrame),
+    VEK_SLOT(KryCardScreenHooks, m_DowngradeFrameOpen),
+    VEK_SLOT(KryCardScreenHooks, m_DowngradeTake),
+    VEK_SLOT(KryCardScreenHooks, m_UpgradeTabShown),
+    VEK_SLOT(KryCardScreenHooks, m_SetPadSlot),
+    VEK_SLOT(KryCardScreenHooks, m_SelectBarCard),
+    VEK_SLOT(KryCardScreenHooks, m_FindRuneWidget),
+    VEK_SLOT(KryCardScreenHooks, m_FindCardWidget),
+    VEK_SLOT(KryCardScreenHooks, m_OpenCardsWindow),
+    VEK_SLOT(KryCardScreenHooks, m_UpgradeWidget),
+    VEK_SLOT(KryCardScreenHooks, m_UpgradeSocket),
+    VEK_SLOT(KryCardScreenHooks, m_FuseSocket),
+    VEK_SLOT(KryCardScreenHooks, m_FuseRuneChanged),
+    VEK_SLOT(KryCardScreenHooks, m_IdentifyOpen),
+    VEK_SLOT(KryCardScreenHooks, m_IdentifyChoose),
+    VEK_SLOT(KryCardScreenHooks, m_IdentifyPay),
+    VEK_SLOT(KryCardScreenHooks, m_IdentifyTooltip),
+    VEK_SLOT(KryCardScreenHooks, m_Charge),
+    VEK_SLOT(KryCardScreenHooks, m_RuneSaleTake),
+    VEK_SLOT(KryCardScreenHooks, m_SelectNpc),
+    VEK_SLOT(KryCardScreenHooks, m_NpcWindowRightSide),
+    VEK_SLOT(KryCardScreenHooks, m_CardsWindowClosed),
 };
 VEK_SLOT_LIST_COVERS(KryCardScreenHooks, kKryCardScreenHookSlots);
 

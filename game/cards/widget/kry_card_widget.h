@@ -182,6 +182,8 @@ class KryCardWidget : public Vek::GUIWidget {
     // bobbing at phase bob, the red mark and the lock with alphas 0..255.
     void DrawBossLock(f32 bob, f32 markAlpha, f32 lockAlpha);
     void DrawShineSweep(const Vek::Point3D_f32& offset);
+    // The unidentified face with its shine, and the selection or hover glow.
+    void DrawFaceDown(const Vek::Point3D_f32& offset, f32 alpha);
     void DrawUnidentifiedFace(const Vek::Point3D_f32& offset, f32 alpha, f32 opacity);
     void DrawRuneFace(const Vek::Point3D_f32& offset, f32 alpha);
     void DrawRuneCard(const Vek::Point3D_f32& offset, bool noCount);

@@ -383,6 +383,15 @@ void KryCardWidget::DrawBossLock(f32 bob, f32 markAlpha, f32 lockAlpha) {
 
 // ---- the face --------------------------------------------------------------------------------
 
+void KryCardWidget::DrawFaceDown(const Vek::Point3D_f32& offset, f32 alpha) {
+    DrawUnidentifiedFace(offset, alpha, 1.0f);
+    DrawShineSweep(offset);
+    if (Selected() == this)
+        DrawGlow(offset, m_Unaffordable ? 0xffff0000 : 0xff00ff00);
+    else if (m_Hovered)
+        DrawHoverGlow(offset, false, false);
+}
+
 void KryCardWidget::DrawCardFace(const Vek::Point3D_f32& offset, f32 alpha) {
     if (!m_Texture) return;
     KryCardWidget* dragged = Dragged();
@@ -395,12 +404,7 @@ void KryCardWidget::DrawCardFace(const Vek::Point3D_f32& offset, f32 alpha) {
     KryCard* card = GetCard();
     const u8 state = GetShownState();
     if ((m_Location == kLocationIdentify && state == 1) || (m_Location == kLocationScreen && (!card || state == 1))) {
-        DrawUnidentifiedFace(offset, alpha, 1.0f);
-        DrawShineSweep(offset);
-        if (Selected() == this)
-            DrawGlow(offset, m_Unaffordable ? 0xffff0000 : 0xff00ff00);
-        else if (m_Hovered)
-            DrawHoverGlow(offset, false, false);
+        DrawFaceDown(offset, alpha);
         return;
     }
     if (state == 1) {
@@ -585,6 +589,11 @@ void KryCardWidget::DrawRuneFace(const Vek::Point3D_f32& offset, f32 alpha) {
         (m_Rune == 255 || m_Flying || dragged == this)) {
         if (m_Hovered && dragged && dragged != this && dragged->m_Type == kTypeRune)
             DrawHoverGlow(offset, false, false);
+        return;
+    }
+    if (m_Location == kLocationIdentify && m_Rune == 100) {
+        // An unidentified rune of the sage's list lies face down, as its cards do.
+        DrawFaceDown(offset, alpha);
         return;
     }
     if ((m_Location == kLocationUpgMet || m_Location == kLocationPane || m_Location == kLocationRuneSale) &&

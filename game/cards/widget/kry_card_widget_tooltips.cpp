@@ -259,6 +259,16 @@ void KryCardWidget::ShowCardTooltip(f32 x, f32 y) {
         return;
     }
     KryCardVariant* v = GetShownVariant();
+    const KryCardScreenHooks& screens = KryGetCardScreenHooks();
+    if (m_Location == kLocationIdentify && screens.m_IdentifyOpen && screens.m_IdentifyOpen() &&
+        screens.m_IdentifyTooltip) {
+        Vek::TooltipSystem* system = Vek::TooltipSystem::Get();
+        if (Vek::ToolTip* t =
+                system ? system->StartTooltip(s32(m_ScreenPos.m_X), s32(m_ScreenPos.m_Y - 88), 280, 0, nullptr, 9)
+                       : nullptr)
+            screens.m_IdentifyTooltip(t, this);
+        return;
+    }
     const s32 width = card->GetTooltipWidth() + GetTooltipWidthOffset(card);
     s32 tx = s32(m_ScreenPos.m_X), ty = s32(m_ScreenPos.m_Y - m_Size.m_Y / 2 - 5 * m_Highlight);
     RightEdge(m_ScreenPos.m_X, m_ScreenPos.m_Y, 140, tx, ty);

@@ -179,6 +179,14 @@ void KryGUIUpgradeCardSequence::UpgradeCard() {
         return;
     }
     m_Upgraded = true;
+    // An artifact in the bar whose higher level holds more mana than is free
+    // goes back to the collection (the reserve counts against the maximum).
+    const s32 slot = card->m_Slot;
+    bool unslot = false;
+    if (auto* artifact = Vek::VekCast<KryArtifactCard>(card); artifact && slot >= 0) {
+        const s32 free = s32(hero->GetEffectiveMaxMana()) - s32(hero->m_ReservedMana);
+        unslot = free < s32(artifact->GetNextLevelReserve(v)) - s32(artifact->GetLevelValue(v));
+    }
     for (Input& in : m_Inputs)
         if (in.m_Widget) in.m_Widget->ConsumeRune();
     m_Inputs.clear();
@@ -188,6 +196,14 @@ void KryGUIUpgradeCardSequence::UpgradeCard() {
     hero->m_Gold -= u32(cost);
     hero->UpdateSlotPurchaseHint();
     if (LumAchievManager::Exists()) LumAchievManager::Get()->AddProgress(kAchievGoldOnCards, cost);
+    if (unslot) {
+        KryCardWidget* bar = KryGetCardHooks().m_BarWidget ? KryGetCardHooks().m_BarWidget(slot) : nullptr;
+        if (bar) bar->LaunchFlyingCopy();
+        hero->SetCardSlot(slot, nullptr, nullptr, 1.0f, false, false);
+        if (bar) bar->SetCard(nullptr);
+        Vek::Log(Vek::kLogInfo, "Upgrade card: card %u leaves slot %d, its mana no longer fits",
+                 unsigned(card->GetCardId()), slot);
+    }
     if (state == 4) t->m_Flags = (t->m_Flags & ~KryCardWidget::kFlagTooltip) | KryCardWidget::kFlagExtendedTooltip;
     if (KryGUICardsFrame* window = KryGUICardsFrame::Get()) window->Refresh();
     Vek::Log(Vek::kLogInfo, "Upgrade card: card %u to state %u for %d gold", unsigned(card->GetCardId()),
@@ -206,6 +222,9 @@ void KryGUIUpgradeCardSequence::Impact(f32 s, bool last) {
             window->m_ShakeAmplitude = 25 * s + 25;
             window->m_ShakeProgress = 1;
         }
+        const KryGameHooks& hooks = KryGetGameHooks();
+        if (hooks.m_ShakeNpcWindow) hooks.m_ShakeNpcWindow(0.5f * s + 1, 25 * s + 25);
+        if (hooks.m_ShakeTownCamera) hooks.m_ShakeTownCamera(0.5f * s + 1, 15 * s + 5);
     }
     if (Vek::RefPtr<Vek::EffectInstObj> bg = MakeEffect("effects\\card_upgrade_bg.vek", "puff", at)) {
         if (last) bg->m_PlaybackSpeed = 1 / s;

@@ -6,11 +6,15 @@
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font_manager.h"
 #include "engine/graphics/transforms.h"
+#include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/base/tooltip.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_fields.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/kryvane_game.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
+#include "game/gui/npc/kry_gui_pad_supporting_controls.h"
 
 #include <algorithm>
 
@@ -23,6 +27,8 @@ void RegisterTabProps(Vek::CppClass* c) {
     c->AddValueProperty(Vek::MakeMemberGetSetProp<&T::m_Label>("Label"));
     c->AddValueProperty(Vek::MakeMemberGetSetProp<&T::m_Width>("Width"));
     c->AddValueProperty(Vek::MakeMemberGetSetProp<&T::m_LabelAlign>("Label align"));
+    c->AddValueProperty(Vek::MakeMemberGetSetProp<&T::m_TooltipText>("Tooltip\\Text"));
+    c->AddValueProperty(Vek::MakeMemberGetSetProp<&T::m_TooltipFromTable>("Tooltip\\Table"));
     c->AddValueProperty(Vek::MakeMemberGetSetProp<&T::m_ActiveFrame>("Colors\\Active frame"));
     c->AddValueProperty(Vek::MakeMemberGetSetProp<&T::m_ActiveBackground>("Colors\\Active background"));
     c->AddValueProperty(Vek::MakeMemberGetSetProp<&T::m_ActiveForeground>("Colors\\Active foreground"));
@@ -193,15 +199,19 @@ bool KryGUITabs::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::Root* root = Vek::Root::Get();
     Vek::InputState& input = root->GetInput();
     const KryvaneGame* game = KryvaneGame::Get();
+    // The rune panels of the town drive the cards window's tabs themselves.
+    const bool locked = KryGUIPadSupportingControls::IsOpen("KryGUIFuseControls") ||
+                        KryGUIPadSupportingControls::IsOpen("KryGUIUpgradeControls");
     for (const TabRect& r : Layout(x, y)) {
         KryGUITabsTab* tab = r.m_Tab;
         const bool hovered = root->IsCursorInRect(r.m_Left, r.m_Top, r.m_Right, r.m_Bottom);
         if (hovered) {
             tab->m_HoverTime += f32(dt);
+            UpdateTooltip(r);
         } else {
             tab->m_HoverTime = 0;
         }
-        if (tab->m_Enabled && hovered) {
+        if (tab->m_Enabled && hovered && !locked) {
             tab->m_HoverHighlight += 2 * f32(dt);
             if (game && game->IsActionPressed(0) && tab != m_Selected.Get()) {
                 m_Selected = tab;
@@ -219,6 +229,22 @@ bool KryGUITabs::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         for (const auto& w : content) w->UpdateAt(dt, r.m_Left, r.m_Top, z);
     }
     return Vek::GUIWidget::UpdateAt(dt, x, y, z);
+}
+
+void KryGUITabs::UpdateTooltip(const TabRect& r) {
+    KryGUITabsTab* tab = r.m_Tab;
+    Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent();
+    if (!drawer || tab->m_HoverTime < drawer->GetTooltipDelay()) return;
+    Vek::TooltipRequestEvent request(tab->m_EventId, tab);
+    if (!tab->NotifyParents(request)) return;
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    if (tab->m_TooltipText.empty() || !tooltips) return;
+    Vek::ToolTip* tip = tooltips->StartTooltip(s32((r.m_Left + r.m_Right) / 2), s32(r.m_Top - 16), tab->m_TooltipWidth,
+                                               120, nullptr, 9);
+    const VekString text =
+        tab->m_TooltipFromTable ? Vek::Root::Get()->GetString(tab->m_TooltipText) : tab->m_TooltipText;
+    tip->AddText(text.c_str(), 0, 22, Vek::Color(0xFFFFFFFFu), GetSpriteInfoArray(), Vek::kToolTipDefaultMargin,
+                 Vek::kToolTipDefaultMargin, Vek::kToolTipDefaultMargin, Vek::kToolTipDefaultMargin, 1.2f);
 }
 
 bool KryGUITabs::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {

@@ -36,6 +36,10 @@ class KryGUITabsTab : public Vek::AppObject {
     f32 m_PaddingLeft = 0, m_PaddingRight = 0;
     bool m_Enabled = true;
     s32 m_EventId = 0;
+    // Not stored: with m_TooltipFromTable the text is a string-table key.
+    bool m_TooltipFromTable = false;
+    VekString m_TooltipText;
+    s32 m_TooltipWidth = 300;
     f32 m_HoverHighlight = 0;
     f32 m_HoverTime = 0;
 };
@@ -83,4 +87,10 @@ class KryGUITabs : public Vek::GUIWidget {
     };
     // The tabs' rectangles at the offset, bottom-aligned from the left offset.
     std::vector<TabRect> Layout(f32 x, f32 y) const;
+
+private:
+    // Once the pointer has rested on the tab for the tooltip delay: the
+    // parents are asked first (one that takes the request shows its own),
+    // else the tab's text shows above it.
+    void UpdateTooltip(const TabRect& r);
 };

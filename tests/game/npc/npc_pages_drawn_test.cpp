@@ -104,6 +104,33 @@ TEST_F(NpcPagesDrawnTest, TheSageListsTheCardsAndRevealsThePickedOne) {
     Keep(Draw([&] { m_Layer->Render(0); }), "sage_identify_revealed");
 }
 
+// Unidentified runes stand in the sage's list beside the cards, face down.
+TEST_F(NpcPagesDrawnTest, TheSageListsTheUnidentifiedRunesFaceDown) {
+    Card(6, 2, 1);
+    m_Hero->m_DiscoveredCards = 2;
+    m_Hero->m_Gold = 2000;
+    KryGUIIdentifyControls* page = Host<KryGUIIdentifyControls>(KryGUIIdentifyControls::kLayoutFile);
+    ASSERT_TRUE(page);
+    const std::vector<u32> list = Draw([&] { m_Layer->Render(0); });
+    Keep(list, "sage_identify_runes");
+    KryGUIListBoxCardSection* section = page->m_Cards.Get();
+    ASSERT_TRUE(section);
+    int runes = 0;
+    KryCardWidget* card = nullptr;
+    for (Vek::GUIWidget* w : section->m_Widgets.Members()) {
+        auto* cw = Vek::VekCast<KryCardWidget>(w);
+        if (!cw) continue;
+        if (cw->GetCard()) card = cw;
+        if (cw->m_Type != KryCardWidget::kTypeRune) continue;
+        ++runes;
+        const f32 cx = cw->m_ScreenPos.m_X, cy = cw->m_ScreenPos.m_Y;
+        EXPECT_GT(Lit(list, cx - 30, cy - 30, cx + 30, cy + 30), 50) << "the rune at " << cx << "," << cy;
+    }
+    EXPECT_EQ(runes, 2);
+    EXPECT_TRUE(card);
+    m_Hero->m_DiscoveredCards = 0;
+}
+
 TEST_F(NpcPagesDrawnTest, TheRuneSaleShowsTheOwnedRunes) {
     const u16 owned[5] = {3, 1, 0, 2, 1};
     for (u8 t = 0; t < 5; ++t) m_Hero->m_UpgradeCounters[t] = owned[t];

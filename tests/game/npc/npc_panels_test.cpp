@@ -9,6 +9,7 @@
 
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/base/tooltip.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_button.h"
@@ -23,16 +24,19 @@
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/widget/kry_card_screens.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/gui/cards/kry_gui_cards_frame.h"
 #include "game/gui/cards/kry_gui_upgrade_card_sequence.h"
 #include "game/gui/cards/kry_legendary_vote_frame.h"
 #include "game/gui/dialogs/kry_card_disco_frame.h"
 #include "game/gui/npc/kry_sell_runes_controls.h"
+#include "game/gui/widgets/kry_gui_tabs.h"
 #include "game/npc/kry_gui_confirm_frames.h"
 #include "game/npc/kry_gui_identify_controls.h"
 #include "game/npc/kry_gui_upgrade_controls.h"
 #include "game/npc/kry_identify_card_sequence.h"
 #include "tests/engine/platform/online/loopback.h"
 #include "tests/game/hud/hud_layer_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +222,41 @@ TEST_F(IdentifyControlsTest, TheListHoldsEveryUnidentifiedVariantAndTheSlotsReac
     EXPECT_FALSE(screens.m_IdentifyOpen());
 }
 
+// The hero's unidentified runes are listed beside the cards, one widget a
+// rune at the normal price; identified, a rune takes a drawn type of the
+// upper three, the hero holds one more of it and one fewer unidentified.
+TEST_F(IdentifyControlsTest, UnidentifiedRunesAreListedAndIdentifiedForTheNormalPrice) {
+    Unidentified(6, 2);
+    m_Hero->m_DiscoveredCards = 2;
+    m_Hero->m_Gold = 1000;
+    u16 before[5];
+    std::copy(m_Hero->m_UpgradeCounters, m_Hero->m_UpgradeCounters + 5, before);
+    Open();
+    std::vector<KryCardWidget*> runes;
+    for (KryCardWidget* w : Listed())
+        if (w->m_Type == KryCardWidget::kTypeRune) runes.push_back(w);
+    ASSERT_EQ(Listed().size(), 3u);
+    ASSERT_EQ(runes.size(), 2u);
+    EXPECT_EQ(runes[0]->m_Rune, 100);
+    EXPECT_EQ(runes[0]->m_Location, KryCardWidget::kLocationIdentify);
+    EXPECT_EQ(KryGUIIdentifyControls::PriceOf(runes[0]), 150);
+    EXPECT_EQ(m_Panel->m_AllTotal, 600u + 150u + 150u);
+    Vek::RefPtr<KryCardWidget> rune(runes[0]);
+    m_Panel->IdentifyCard(rune.Get());
+    ASSERT_TRUE(KryGuiIdentifyCardSequence::Get());
+    ASSERT_TRUE(RunUntil([] { return !KryGuiIdentifyCardSequence::Get(); }, 12.0f));
+    EXPECT_EQ(m_Hero->m_DiscoveredCards, 1u);
+    EXPECT_EQ(m_Hero->m_Gold, 850u);
+    EXPECT_EQ(rune->m_Rune, 101);
+    ASSERT_GE(rune->m_RuneKind, 2);
+    ASSERT_LE(rune->m_RuneKind, 4);
+    for (u8 t = 0; t < 5; ++t)
+        EXPECT_EQ(m_Hero->m_UpgradeCounters[t], before[t] + (t == rune->m_RuneKind ? 1 : 0)) << int(t);
+    if (KryGUICardDiscoFrame* frame = KryGUICardDiscoFrame::Get()) frame->Close(false);
+    RunUntil([] { return !KryGUICardDiscoFrame::Get(); }, 3.0f);
+    m_Hero->m_DiscoveredCards = 0;
+}
+
 // The price by rarity; a card is identified, and paid for, only when the
 // gold covers it, at the reveal's half-way point.
 TEST_F(IdentifyControlsTest, ACardIsIdentifiedForItsPriceOnlyWhenTheGoldCoversIt) {
@@ -257,6 +296,48 @@ TEST_F(IdentifyControlsTest, ACardIsIdentifiedForItsPriceOnlyWhenTheGoldCoversIt
         Close();
         m_Hero->ResetCardsAndSlots();
     }
+}
+
+// A listed card's tooltip holds its price, told as met or not by the gold;
+// in the pad layout after the archdemon a second line gives the total.
+TEST_F(IdentifyControlsTest, AListedCardsTooltipTellsItsPriceAndWhetherTheGoldCoversIt) {
+    struct Case {
+        u8 m_Rarity;
+        u32 m_Gold;
+        bool m_Pad;
+        std::vector<std::string> m_Lines;
+    };
+    const Case cases[] = {
+        {1, 150, false, {"Identify it for 150 gold."}},
+        {1, 149, false, {"Identifying it costs 150 gold: you have too little."}},
+        {2, 599, false, {"Identifying it costs 600 gold: you have too little."}},
+        {2, 600, true, {"Identify it for 600 gold.", "Identifying them all costs 750 gold: you have too little."}},
+    };
+    Vek::Root::Get()->LoadStringTable("kry_demo_main.utf8");
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tips);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "rarity " << int(c.m_Rarity) << " gold " << c.m_Gold);
+        Unidentified(6, c.m_Rarity);
+        Unidentified(0, c.m_Rarity == 2 ? 1 : 2);
+        m_Hero->m_Gold = c.m_Gold;
+        m_Hero->m_FreeplayLevel = c.m_Pad ? 1 : 0;
+        Open();
+        m_Panel->m_PadLayout = c.m_Pad;
+        KryCardWidget* ring = nullptr;
+        for (KryCardWidget* w : Listed())
+            if (w->GetCard()->GetCardId() == 6) ring = w;
+        ASSERT_TRUE(ring);
+        ring->ShowCardTooltip(0, 0);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(tips->m_Content);
+        for (Vek::ToolTipContainer* line : tips->m_Content->m_Lines)
+            if (auto* text = dynamic_cast<Vek::ToolTipText*>(line)) lines.push_back(text->m_Text.c_str());
+        EXPECT_EQ(lines, c.m_Lines);
+        Close();
+        m_Hero->ResetCardsAndSlots();
+    }
+    m_Hero->m_FreeplayLevel = 0;
 }
 
 // The identification is in the hero's saved cards at once.
@@ -452,6 +533,71 @@ TEST_F(UpgradeControlsTest, TheRunesOfTheNextLevelAreSpentOnceEvenWhenTheAnimati
     }
 }
 
+// The last rune's impact shakes the NPC window and the town's camera as
+// long, the window by 25 and the camera by 15 pixels a unit of strength
+// over 25 and 5.
+TEST_F(UpgradeControlsTest, TheLastRuneShakesTheWindowAndTheTownsCamera) {
+    struct Shake {
+        int m_Count = 0;
+        f32 m_Duration = 0, m_Amplitude = 0;
+    };
+    static Shake s_Window, s_Camera;
+    s_Window = s_Camera = {};
+    VekTest::SlotSpy window(
+        KryGetGameHooks().m_ShakeNpcWindow, +[](f32 d, f32 a) {
+            s_Window = {s_Window.m_Count + 1, d, a};
+        });
+    VekTest::SlotSpy camera(
+        KryGetGameHooks().m_ShakeTownCamera, +[](f32 d, f32 a) {
+            s_Camera = {s_Camera.m_Count + 1, d, a};
+        });
+    for (u8 t = 0; t < 5; ++t) m_Hero->m_UpgradeCounters[t] = 2;
+    KryCard* card = Ring(0, 2, {1, 1});
+    m_Hero->m_Gold = 1000;
+    KryGUIUpgradeControls* page = OpenUpgrade(card);
+    ASSERT_TRUE(page);
+    page->m_RuneSlotWidgets[0]->AssignRune(0, false, false);
+    page->m_RuneSlotWidgets[1]->AssignRune(1, false, false);
+    Frame(1.0f / 60);
+    Vek::GUINotifyEvent click(KryGUIUpgradeControls::kEventUpgrade, page->m_UpgradeButton.Get());
+    page->OnEvent(click);
+    ASSERT_TRUE(RunSequence(page));
+    EXPECT_EQ(card->GetCurrentVariant()->GetState(), 3);
+    ASSERT_EQ(s_Window.m_Count, 1) << "the last of the two runes alone";
+    ASSERT_EQ(s_Camera.m_Count, 1);
+    const f32 strength = 2 * (s_Window.m_Duration - 1);
+    EXPECT_GT(strength, 0);
+    EXPECT_FLOAT_EQ(s_Camera.m_Duration, s_Window.m_Duration);
+    EXPECT_FLOAT_EQ(s_Window.m_Amplitude, 25 * strength + 25);
+    EXPECT_FLOAT_EQ(s_Camera.m_Amplitude, 15 * strength + 5);
+}
+
+// An artifact in the bar whose next level holds more mana than is free
+// goes back to the collection as it is upgraded; with the mana to spare it
+// stays in its slot.
+TEST_F(UpgradeControlsTest, AnArtifactWhoseManaNoLongerFitsLeavesTheBar) {
+    for (u16 mana : {u16(1), u16(5)}) {
+        SCOPED_TRACE(testing::Message() << "mana " << mana);
+        const bool leaves = mana == 1;
+        KryCard* card = Ring(0, 2, {}, true);
+        m_Hero->m_Gold = 200;
+        m_Hero->m_MaxMana = m_Hero->m_Mana = mana;
+        m_Hero->SetCardSlot(0, card, nullptr, 1.0f, true, false);
+        m_Hero->m_ReservedMana = 1;
+        ASSERT_EQ(card->m_Slot, 0);
+        KryGUIUpgradeControls* page = OpenUpgrade(card);
+        ASSERT_TRUE(page);
+        page->StartUpgrade();
+        ASSERT_TRUE(RunSequence(page));
+        EXPECT_EQ(card->GetCurrentVariant()->GetState(), 3);
+        EXPECT_EQ(card->m_Slot, leaves ? -1 : 0);
+        EXPECT_EQ(m_Hero->m_CardSlots[0].Get() == card, !leaves);
+        EXPECT_EQ(m_Hero->m_OccupiedSlots, leaves ? 0 : 1);
+        Close();
+        m_Hero->ResetCardsAndSlots();
+    }
+}
+
 // The question before an upgrade that makes the card dearer to use: the
 // upgrade waits while it is open; Cancel changes nothing.
 TEST_F(UpgradeControlsTest, TheUpgradeWaitsForItsConfirmationAndCancelChangesNothing) {
@@ -478,6 +624,97 @@ TEST_F(UpgradeControlsTest, TheUpgradeWaitsForItsConfirmationAndCancelChangesNot
         Close();
         m_Hero->ResetCardsAndSlots();
     }
+}
+
+// A tab strip's owner: it notes the tabs' tooltip requests, and takes them
+// when told to.
+struct TabsOwner : Vek::GUIWidget {
+    TabsOwner() : Vek::GUIWidget(VekString("owner")) {}
+    bool OnEvent(Vek::Event& event) override {
+        if (!event.Is(Vek::TooltipRequestEvent::Kind)) return true;
+        m_Requested = event.m_Param;
+        return !m_TakeRequests;
+    }
+    s32 m_Requested = -1;
+    bool m_TakeRequests = false;
+};
+
+// The upgrade page drives the cards window's tabs: a click on another tab
+// changes nothing while it is open (even on one left enabled), and selects
+// that tab once it is gone.
+// A tab rested on asks its owner about its tooltip, and shows its own text
+// when the owner leaves it.
+TEST_F(UpgradeControlsTest, TabsIgnoreClicksWhileTheUpgradePageIsOpenAndShowTheirTooltips) {
+    Vek::Root* root = Vek::Root::Get();
+    root->OnInputEvent(Vek::kInputCursorInWindow, 1, 0);
+    auto click = [&] {
+        root->m_Input.PressKey(Vek::VK_LBUTTON);
+        Frame(1.0f / 60);
+        root->m_Input.ReleaseKey(Vek::VK_LBUTTON);
+        Frame(1.0f / 60);
+    };
+    ASSERT_TRUE(OpenUpgrade(nullptr));
+    RunUntil([] { return false; }, 1);
+    Vek::RefPtr<KryGUICardsFrame> cards(KryGUICardsFrame::Get());
+    ASSERT_TRUE(cards && cards->m_Tabs);
+    KryGUITabs* strip = cards->m_Tabs.Get();
+    ASSERT_EQ(strip->GetSelectedTabId(), KryGUICardsFrame::kTabUpgrades);
+    // The page greys the other tab out; the strip holds still even where one
+    // is left enabled.
+    KryGUITabsTab* all = strip->FindTab(KryGUICardsFrame::kTabAll);
+    ASSERT_TRUE(all);
+    EXPECT_FALSE(all->m_Enabled);
+    all->m_Enabled = true;
+    const Vek::Point3D_f32 at = strip->GetAbsolutePosition();
+    s32 other = -1;
+    for (const KryGUITabs::TabRect& r : strip->Layout(at.m_X - strip->m_Position.m_X, at.m_Y - strip->m_Position.m_Y))
+        if (r.m_Tab == all) {
+            other = r.m_Tab->m_EventId;
+            root->m_Input.m_CursorX = s32((r.m_Left + r.m_Right) / 2);
+            root->m_Input.m_CursorY = s32((r.m_Top + r.m_Bottom) / 2);
+            break;
+        }
+    ASSERT_GE(other, 0);
+    click();
+    EXPECT_EQ(strip->GetSelectedTabId(), KryGUICardsFrame::kTabUpgrades) << "the upgrade page holds the tabs";
+    Close();
+    click();
+    EXPECT_EQ(strip->GetSelectedTabId(), other);
+    m_Hud->CloseCardsFrame(true);
+    cards = nullptr;
+    Frame(1.0f / 60);
+
+    Vek::RefPtr<TabsOwner> owner(new TabsOwner);
+    Vek::RefPtr<KryGUITabs> tabs(new KryGUITabs("tabs"));
+    tabs->m_Position = {100, 100, 0};
+    tabs->m_Size = {400, 44};
+    tabs->AddTab("a", 1, "A")->m_Width = 80;
+    KryGUITabsTab* b = tabs->AddTab("b", 2, "B");
+    b->m_Width = 80;
+    b->m_TooltipText = "Runes";
+    owner->InsertObject(tabs.Get(), Vek::kGuiWidgets, 1);
+    m_Hud->InsertObject(owner.Get(), VEK_GROUP_DEFAULT, 0);
+    // The second tab spans 210 to 290 across, 114 to 144 down.
+    root->m_Input.m_CursorY = 130;
+    Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent();
+    ASSERT_TRUE(drawer);
+    Vek::TooltipSystem* tooltips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tooltips);
+    for (bool taken : {true, false}) {
+        SCOPED_TRACE(taken ? "the owner shows its own" : "the tab's text");
+        owner->m_TakeRequests = taken;
+        owner->m_Requested = -1;
+        tooltips->m_X = tooltips->m_Y = -1;
+        root->m_Input.m_CursorX = 0;
+        Frame(1.0f / 60);
+        root->m_Input.m_CursorX = 250;
+        RunUntil([&] { return owner->m_Requested >= 0; }, drawer->GetTooltipDelay() + 1);
+        EXPECT_EQ(owner->m_Requested, 2);
+        // Centred above the tab.
+        EXPECT_EQ(tooltips->m_X, taken ? -1 : 250);
+        EXPECT_EQ(tooltips->m_Y, taken ? -1 : 114 - 16);
+    }
+    m_Hud->RemoveObject(owner.Get());
 }
 
 // The next card slot's price from the costs table; refused when the gold

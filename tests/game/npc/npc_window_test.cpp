@@ -4,15 +4,21 @@
 // events, the greetings and their holiday calendar, and the gossip queries.
 
 #include "engine/core/root/random.h"
+#include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_scrollbar.h"
 #include "engine/gui/gui_text_widget.h"
+#include "game/app/character/kry_character_run.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/gui/kry_gui_child.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_gui_params.h"
 #include "game/hud/kry_hud_windows.h"
 #include "game/npc/kry_gossip_queries.h"
+#include "game/npc/kry_gui_cauldron_confirm.h"
+#include "game/npc/kry_gui_cauldron_controls.h"
 #include "game/npc/kry_gui_confirm_frames.h"
 #include "game/npc/kry_gui_gossip_controls.h"
 #include "game/npc/kry_gui_monster_view_controls.h"
@@ -279,6 +285,10 @@ TEST_F(NpcWindowTest, TheHealerHealsForGoldThroughTheWindow) {
 // The card slot service asks first: the slot opens and the gold goes only
 // when the question is answered with Ok.
 TEST_F(NpcWindowTest, ACardSlotIsBoughtOnlyAfterTheQuestion) {
+    // The lower bar's preview of the slot, as the question sets it.
+    static int s_Preview = -1;
+    VekTest::SlotSpy spy(
+        KryGetCharacterRunHooks().m_SetBuySlotHint, +[](bool on) { s_Preview = on; });
     for (s32 answer : {s32(KryGUIConfirmUnlockFrame::kEventCancel), s32(KryGUIConfirmUnlockFrame::kEventOk)}) {
         SCOPED_TRACE(answer);
         const bool ok = answer == KryGUIConfirmUnlockFrame::kEventOk;
@@ -291,14 +301,91 @@ TEST_F(NpcWindowTest, ACardSlotIsBoughtOnlyAfterTheQuestion) {
         Vek::RefPtr<KryGUIConfirmUnlockFrame> question(Vek::VekCast<KryGUIConfirmUnlockFrame>(m_Hud->FindObject(
             VekString("Confirm Unlock"), KryGUIConfirmUnlockFrame::StaticGetClass(), VEK_GROUP_MULTIPLE)));
         ASSERT_TRUE(question);
+        s_Preview = -1;
+        question->UpdateAt(0.01f, 0, 0, 0);
+        EXPECT_EQ(s_Preview, 1) << "the bar previews the slot while asking";
         Vek::GUINotifyEvent event(answer, question.Get());
         question->OnEvent(event);
+        EXPECT_EQ(s_Preview, 0);
         EXPECT_EQ(m_Hero->m_OpenCardSlots, ok ? 4u : 3u);
         EXPECT_EQ(m_Hero->m_Gold, ok ? 200u : 1000u);
         m_Hud->RemoveObject(question.Get());
         m_App->RemoveObject(m_Window.Get());
         m_Window = nullptr;
     }
+}
+
+// A golden key bought from the barmaid makes the crosscut's picture again,
+// whose quests are paid in keys; a key refused leaves it.
+TEST_F(NpcWindowTest, AGoldenKeyBoughtRebuildsTheCrosscut) {
+    static int s_Rebuilt = 0;
+    VekTest::SlotSpy spy(
+        KryGetGameHooks().m_CrosscutRebuild, +[] { ++s_Rebuilt; });
+    s_Rebuilt = 0;
+    m_App->InsertObject(Open(1), VEK_GROUP_DEFAULT, 0);
+    m_Hero->m_Gold = 0;
+    Send(6);
+    EXPECT_EQ(s_Rebuilt, 0) << "no gold, no key";
+    m_Hero->m_Gold = 1000000;
+    const u16 keys = m_Hero->m_GoldenKeys;
+    Send(6);
+    EXPECT_EQ(m_Hero->m_GoldenKeys, keys + 1);
+    EXPECT_EQ(s_Rebuilt, 1);
+    m_App->RemoveObject(m_Window.Get());
+    m_Window = nullptr;
+}
+
+// Closing the window after the last gossip's tale starts the town's song;
+// after any other page it does not.
+TEST_F(NpcWindowTest, ClosingAfterTheLastGossipStartsTheTownSong) {
+    static int s_Songs = 0;
+    VekTest::SlotSpy spy(
+        KryGetGameHooks().m_PlayTownSong, +[] { ++s_Songs; });
+    for (s32 gossip : {31, 32}) {
+        SCOPED_TRACE(gossip);
+        s_Songs = 0;
+        KryGUINPCFrame* w = Open(KryGossip::CharId(gossip));
+        m_App->InsertObject(w, VEK_GROUP_DEFAULT, 0);
+        Send(2000 + gossip);
+        Turn();
+        ASSERT_EQ(w->GetGossipId(), gossip);
+        Send(99);
+        EXPECT_EQ(s_Songs, gossip == 32 ? 1 : 0);
+        m_App->RemoveObject(m_Window.Get());
+        m_Window = nullptr;
+    }
+}
+
+// While the cauldron works, the first close tells that closing skips its
+// collecting; a second close shows no second notice; with the notice turned
+// off, or the cauldron at rest, none shows.
+TEST_F(NpcWindowTest, ClosingWhileTheCauldronWorksGivesTheSkipNoticeOnce) {
+    struct Case {
+        s32 m_State;
+        bool m_Notice, m_Told;
+    };
+    for (const Case& c :
+         {Case{KryGUICauldronControls::kOpening, true, true}, Case{KryGUICauldronControls::kOpening, false, false},
+          Case{KryGUICauldronControls::kIdle, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "state " << c.m_State << " notice " << c.m_Notice);
+        Vek::RefPtr<KryGUICauldronControls> cauldron(new KryGUICauldronControls(VekString("cauldron")));
+        cauldron->m_State = c.m_State;
+        m_Hero->m_OptionFlags[6] = c.m_Notice;
+        KryGUINPCFrame* w = Open(1);
+        m_App->InsertObject(w, VEK_GROUP_DEFAULT, 0);
+        w->Close(false);
+        w->Close(false);
+        auto notice = [&] {
+            return m_App->FindObject(VekString("skip_collecting"),
+                                     KryGUICauldronConfirmSkipCollecting::StaticGetClass(), VEK_GROUP_MULTIPLE);
+        };
+        EXPECT_EQ(notice() != nullptr, c.m_Told);
+        if (Vek::Object* first = notice()) m_App->RemoveObject(first);
+        EXPECT_FALSE(notice()) << "one notice only";
+        m_App->RemoveObject(m_Window.Get());
+        m_Window = nullptr;
+    }
+    m_Hero->m_OptionFlags[6] = true;
 }
 
 // Modes that another library's panel fills fall back to the main page while
@@ -505,9 +592,41 @@ TEST_F(NpcWindowTest, TheSagesMonsterNewsOpensTheCodexWithTheFamilysTypes) {
     ASSERT_TRUE(met);
     EXPECT_EQ(met->GetEventID(), 4000 + first);
     EXPECT_EQ(met->m_Position, Vek::Point3D_f32(30, 18, 0));
-    EXPECT_NE(std::string(met->GetTooltipText().c_str()).find("(1)"), std::string::npos);
+    // The met type's tooltip asks through its cover, which carries the
+    // kills: the name, the kills and the click hint at the pointer.
+    auto* cover = KryGuiChild<Vek::GUIWidget>(met, "ttip");
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->GetEventID(), 5000 + first);
+    EXPECT_TRUE(met->GetTooltipText().empty());
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tips);
+    Vek::Root* root = Vek::Root::Get();
+    root->OnInputEvent(Vek::kInputCursorInWindow, 1, 0);
+    // The frame blocks the input below it until the frame's end.
+    root->m_Input.m_InputBlocked = 0;
+    const Vek::Point3D_f32 inside = w->GetAbsolutePosition();
+    root->m_Input.m_CursorX = s32(inside.m_X) + 50, root->m_Input.m_CursorY = s32(inside.m_Y) + 50;
+    auto tooltipLines = [&] {
+        std::vector<std::string> lines;
+        if (tips->m_Content)
+            for (Vek::ToolTipContainer* line : tips->m_Content->m_Lines)
+                if (auto* text = dynamic_cast<Vek::ToolTipText*>(line)) lines.push_back(text->m_Text.c_str());
+        return lines;
+    };
+    Vek::TooltipRequestEvent ask(5000 + first, cover);
+    EXPECT_FALSE(cover->NotifyParents(ask)) << "the codex shows it";
+    const std::vector<std::string> lines = tooltipLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], root->GetString(VekString("monster_" + std::to_string(first) + "_name")).c_str());
+    EXPECT_EQ(lines[1], "Slain: 1");
+    EXPECT_EQ(lines[2], "Click to see the creature up close.");
+    // The unmet types keep their own text, shown by their buttons.
+    Vek::TooltipRequestEvent unmet(4000 + first + 1, met);
+    EXPECT_TRUE(codex->OnEvent(unmet));
     Vek::GUINotifyEvent pick(4000 + first, met);
     codex->OnEvent(pick);
+    // Chosen: the page changes and no tooltip shows meanwhile.
+    EXPECT_TRUE(codex->OnEvent(ask));
     Turn();
     EXPECT_EQ(w->m_MonsterId, first);
     EXPECT_EQ(w->GetMode(), 5);
