@@ -7,6 +7,7 @@
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/base/tooltip.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
@@ -530,6 +531,106 @@ TEST_F(SummaryTest, NineRunAchievementsStampSixAndCountNine) {
     EXPECT_EQ(summary->m_AchievementsStamped, 6);
     EXPECT_FLOAT_EQ(summary->m_Target, f32(opening + 30 + 9 * 50));
     EXPECT_EQ(summary->FinalScore(Score()), opening + 30 + 9 * 50);
+}
+
+// The first line of the tooltip started this frame; empty for none.
+std::string TooltipTitle() {
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    if (!tips || !tips->m_Requested || !tips->m_Content || tips->m_Content->m_Lines.empty()) return {};
+    auto* line = dynamic_cast<Vek::ToolTipText*>(tips->m_Content->m_Lines[0]);
+    return line ? std::string(line->m_Text.c_str()) : std::string();
+}
+
+TEST_F(SummaryTest, StampedBadgesAndAchievementsAnswerThePointerWithTheirTexts) {
+    using F = KrySummaryFrame;
+    const s32 game = m_Game->GetAchievementValue();
+    for (u32 i = 1; i <= 8; ++i) {
+        m_Achievements->GetRecord(i)->m_Level = 1;
+        m_Achievements->GetRecord(i)->m_GameValue = game;
+        m_Hero->AddUnlockedAchievement(i, 1);
+    }
+    // Heart of iron and the blade; the clean sweep is pending.
+    F* summary = Open({.sweepPending = true});
+    ASSERT_EQ(summary->m_BadgeNumber, 2);
+    Vek::Root* root = Vek::Root::Get();
+    root->m_CursorInWindow = 1;
+    auto text = [root](const char* key) { return std::string(root->GetString(VekString(key)).c_str()); };
+    const f32 bx = f32(summary->m_BadgeRowX), by = summary->m_BadgeRowY;
+    const f32 ax = f32(summary->m_AchievementRowX), w = f32(summary->m_AchievementRowWidth);
+    struct Case {
+        f32 x, y;
+        bool stamped;
+        std::string title;
+    };
+    const Case cases[] = {
+        {bx, by, false, ""},  // not stamped yet
+        {bx, by, true, text("wnd_summary_heart_iron_title_ttip")},
+        {bx + 79 + 39, by - 39, true, text("wnd_summary_blade_title_ttip")},  // the second slot's corner
+        {bx + 79 + 41, by, true, ""},                                         // beside the row
+        {ax + 43 * 2, 708 + 43, true, summary->m_RunAchievements[5].m_Title.c_str()},
+        {ax + w, 750, true, summary->m_RunAchievements[6].m_Title.c_str()},  // the plus sign: the seventh
+        {ax + 43 * 2, 708 + 43 * 2, true, ""},                               // no third row is drawn
+    };
+    for (const Case& c : cases) {
+        if (c.stamped) PlayToWaiting();
+        root->GetInput().m_CursorX = s32(std::lround(c.x + summary->m_Position.m_X));
+        root->GetInput().m_CursorY = s32(std::lround(c.y + summary->m_Position.m_Y));
+        Vek::TooltipSystem::Get()->m_Requested = false;
+        root->GetInput().m_InputBlocked = 0;  // as each frame begins
+        summary->UpdateAt(0.01f, 0, 0, 0);
+        EXPECT_EQ(TooltipTitle(), c.title) << "at " << c.x << " " << c.y;
+    }
+    // Where the darkness blocks the input nothing answers.
+    root->GetInput().m_CursorX = s32(bx + summary->m_Position.m_X);
+    root->GetInput().m_CursorY = s32(by + summary->m_Position.m_Y);
+    Vek::TooltipSystem::Get()->m_Requested = false;
+    root->GetInput().BlockForFrame();
+    summary->UpdateAt(0.01f, 0, 0, 0);
+    EXPECT_EQ(TooltipTitle(), "");
+    root->GetInput().m_InputBlocked = 0;
+    root->m_CursorInWindow = 0;
+}
+
+TEST_F(SummaryTest, ThePointsLoopSoundsWhileTheCountRunsAndNotWhileItWaitsAtAnAvatar) {
+    using F = KrySummaryFrame;
+    for (const bool avatarOnTheWay : {false, true}) {
+        if (avatarOnTheWay) AvatarTiers();
+        if (m_Summary) m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
+        F* summary = Open({});
+        summary->UpdateAt(0.5f, 0, 0, 0);
+        EXPECT_FALSE(summary->m_PointsLoopOn) << "silent in the pause";
+        summary->UpdateAt(0.6f, 0, 0, 0);
+        summary->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_EQ(summary->m_Phase, F::kCounting);
+        EXPECT_TRUE(summary->m_PointsLoopOn) << "the coins sound while the points flow";
+        PlayToWaiting();
+        for (int i = 0; i < 80; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_EQ(summary->m_Ripe, avatarOnTheWay);
+        EXPECT_FALSE(summary->m_PointsLoopOn) << (avatarOnTheWay ? "waiting at the avatar" : "all counted");
+        Ok();
+        if (!avatarOnTheWay) {
+            summary->UpdateAt(0.05f, 0, 0, 0);
+            EXPECT_EQ(summary->m_Phase, F::kToDo);
+            EXPECT_FALSE(summary->m_PointsLoopOn);
+        }
+    }
+    if (Vek::RefPtr<Vek::GUIFrame> window = m_Summary->m_UnlockWindow.Get())
+        m_Hud->RemoveObject(window.Get(), VEK_GROUP_MULTIPLE);
+}
+
+TEST_F(SummaryTest, ItsCloseCountsTheEarnedBadgesAndKeepsTheScoreInTheProfilesCounters) {
+    s32* counters = m_Achievements->m_Counters[0];
+    counters[LumAchievManager::kCounterBadge1 + 1] = 4;
+    counters[LumAchievManager::kCounterBadge1 + 2] = INT32_MAX;
+    KrySummaryFrame* summary = Open({.sweepPending = false});
+    ASSERT_EQ(summary->m_BadgeNumber, 3);
+    PlayToWaiting();
+    summary->Close(true);
+    EXPECT_EQ(counters[LumAchievManager::kCounterBadge1], 1);
+    EXPECT_EQ(counters[LumAchievManager::kCounterBadge1 + 1], 5);
+    EXPECT_EQ(counters[LumAchievManager::kCounterBadge1 + 2], INT32_MAX) << "a full counter stays";
+    EXPECT_EQ(counters[LumAchievManager::kCounterScore], s32(Score()));
+    EXPECT_GT(Score(), 0u);
 }
 
 TEST_F(SummaryTest, TheCountWaitsAtTheNextAvatarWhichOkUnlocksOnce) {
