@@ -16,6 +16,7 @@
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_text_widget.h"
 #include "engine/gui/gui_widget.h"
+#include "engine/particles/effect_inst_obj.h"
 #include "engine/platform/media/sound.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
@@ -111,6 +112,8 @@ KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 30
     m_BadgeNumber = s32(std::count(std::begin(m_Badges), std::end(m_Badges), true));
     m_GuiTexture = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
     m_AchievementTexture = KrySelectScreen::LoadGuiTexture("achiev\\achiev_kry.tex");
+    for (Vek::RefPtr<Vek::EffectInstObj>& glow : m_BadgeGlow)
+        glow = KrySummaryEffect("effects\\badge_glow.vek", "glow");
     m_OpeningScore = AvatarScore();
     m_Target = m_Shown = m_ResearchTarget = m_Research = f32(f64(m_OpeningScore));
     m_Counted = s32(m_OpeningScore);
@@ -209,6 +212,7 @@ void KrySummaryFrame::LayoutMedalRows() {
 }
 
 void KrySummaryFrame::CompleteBadge(s32 badge) {
+    KryRunSummaryEffect(m_BadgeGlow[badge].Get());
     m_BadgeProgress[badge] = 1.5f;
     m_Target += f32(m_BadgeBase) * m_GameLength;
 }
@@ -223,7 +227,12 @@ void KrySummaryFrame::UpdateBadgeStamps(f32 dt) {
         m_Phase = kAchievements;
         return;
     }
-    if (m_BadgeProgress[current] == 0) PlayPitched("sound_kry\\summary_badge.ogg", std::pow(kSemitone, f32(current)));
+    if (m_BadgeProgress[current] == 0) {
+        m_BadgeStamp[current] = KrySummaryEffect("effects\\element_stamped_summary_fx.vek", "stamp");
+        KryRunSummaryEffect(m_BadgeStamp[current].Get());
+        KryRunSummaryEffect(m_BadgeGlow[current].Get());
+        PlayPitched("sound_kry\\summary_badge.ogg", std::pow(kSemitone, f32(current)));
+    }
     m_BadgeProgress[current] = std::min(1.5f, m_BadgeProgress[current] + 3 * dt);
     if (m_BadgeProgress[current] >= 1.5f) CompleteBadge(current);
 }
@@ -244,6 +253,10 @@ void KrySummaryFrame::UpdateAchievementStamps(f32 dt) {
     ++m_AchievementsStamped;
     m_StepTimer = 0.5f;
     m_Target += f32(m_AchievementBase);
+    if (Vek::RefPtr<Vek::EffectInstObj> stamp = KrySummaryEffect("effects\\summary_achiev_stamp_fx.vek", "stamp")) {
+        KryRunSummaryEffect(stamp.Get());
+        m_StampEffects.push_back(stamp);
+    }
     PlayPitched("sound_kry\\summary_achie.ogg", kSemitone);
     // Those beyond the sixth count at once.
     if (m_AchievementsStamped == kMaxStamped && count > kMaxStamped) {
@@ -581,6 +594,10 @@ bool KrySummaryFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         case kWaiting: m_StepTimer = std::max(0.0f, m_StepTimer - step); break;
         default: break;
     }
+    for (auto it = m_StampEffects.rbegin(); it != m_StampEffects.rend(); ++it) (*it)->Update(dt);
+    for (s32 b = 0; b < kBadgeCount; ++b)
+        for (Vek::EffectInstObj* fx : {m_BadgeGlow[b].Get(), m_BadgeStamp[b].Get()})
+            if (fx) fx->Update(dt);
     if (m_Phase >= kCounting) {
         StepScore(step);
         if (m_Phase != kToDo) UpdatePointsLoop(step);
@@ -777,6 +794,17 @@ bool KrySummaryFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipR
     return drawn;
 }
 
+namespace {
+
+void RenderEffectAt(Vek::EffectInstObj* fx, f32 x, f32 y, f32 alpha) {
+    if (!fx) return;
+    fx->m_Position = Vek::Point3D_f32(x, y, 0);
+    fx->m_Power = alpha;
+    fx->Render(0);
+}
+
+}  // namespace
+
 void KrySummaryFrame::RenderMedals(f32 x, f32 y, f32 alpha) {
     auto white = [alpha](f32 t) { return Vek::Color(u32(std::clamp(t * alpha, 0.0f, 1.0f) * 255) << 24 | 0xFFFFFFu); };
     if (m_Phase >= kBadges && m_GuiTexture) {
@@ -791,6 +819,8 @@ void KrySummaryFrame::RenderMedals(f32 x, f32 y, f32 alpha) {
             m_GuiTexture->DrawSprite(bx, by, 704, 0, 3 - e, 3 - e, 0, white(t));
             Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendAlpha);
             m_GuiTexture->DrawSprite(bx, by, u32(701 + b), 0, 2 - e, 2 - e, 0, white(t));
+            RenderEffectAt(m_BadgeGlow[b].Get(), bx, by + 15, alpha);
+            RenderEffectAt(m_BadgeStamp[b].Get(), bx, by, alpha);
         }
     }
     if (m_Phase < kAchievements || !m_AchievementTexture) return;
@@ -800,6 +830,7 @@ void KrySummaryFrame::RenderMedals(f32 x, f32 y, f32 alpha) {
         const f32 scale = newest ? 0.5f + f * (2 - f) / 2 : 0.5f;
         const f32 ax = x + f32(m_AchievementRowX + 43 * (i % 3));
         const f32 ay = y + 708 + f32((newest ? 42 : 43) * (i / 3));
+        if (size_t(i) < m_StampEffects.size()) RenderEffectAt(m_StampEffects[size_t(i)].Get(), ax, ay, alpha);
         m_AchievementTexture->DrawSprite(ax, ay, u32(m_RunAchievements[size_t(i)].m_Number), 0, scale, scale, 0,
                                          white(1));
         if (m_GuiTexture)
@@ -811,6 +842,7 @@ void KrySummaryFrame::RenderMedals(f32 x, f32 y, f32 alpha) {
 void KrySummaryFrame::Close(bool force) {
     if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
         sounds->PlaySound(VekString("sound_kry\\summary_frame_close.ogg"), 1.0f);
+    if (KrySummaryBackgroundLayer* back = KrySummaryBackgroundLayer::Get()) back->StartEndEffect();
     StopPointsLoop();
     Finish();
     Vek::GUIFrame::Close(force);
@@ -848,6 +880,7 @@ void KrySummaryFrame::Finish() {
     if (KrySummaryBackgroundLayer* back = KrySummaryBackgroundLayer::Get()) {
         back->m_Active = false;
         back->m_SummaryRequested = false;
+        back->StopEffects();
     }
     if (m_SaveWasOn && !LumIsSaveSystemEnabled()) {
         LumSetSaveSystemEnabled(true);

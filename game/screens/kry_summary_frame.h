@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace Vek {
+class EffectInstObj;
 class GUITextWidget;
 class Sound;
 class Texture;
@@ -160,5 +161,10 @@ private:
     Vek::RefPtr<Vek::Texture> m_GuiTexture;
     Vek::RefPtr<Vek::Texture> m_AchievementTexture;
     Vek::RefPtr<Vek::Sound> m_PointsLoop;
+    // Per badge: its glow (made at the start) and its stamp (made when it is
+    // stamped); one stamp per stamped achievement.
+    Vek::RefPtr<Vek::EffectInstObj> m_BadgeGlow[kBadgeCount];
+    Vek::RefPtr<Vek::EffectInstObj> m_BadgeStamp[kBadgeCount];
+    std::vector<Vek::RefPtr<Vek::EffectInstObj>> m_StampEffects;
     s32 m_PointsLoopSlot = -1;
 };
