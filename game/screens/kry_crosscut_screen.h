@@ -180,7 +180,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // The completed hell quest's outro, once per quest level and class; it
     // sends the way down again when it ends. False when none starts.
     bool PlayOutro(KryCharacter& hero);
-    void OnSummaryClosed(bool toSelect);
+    // toTown: the player leaves for the town, and the next game is planned
+    // on his way back (the begin-game button), not over the town.
+    void OnSummaryClosed(bool toSelect, bool toTown = false);
     // The game-length frame over the screen, for the open game without levels.
     void OpenFlexiFrame();
     bool AreAllPrizesTaken(const KryFlexiGame* game) const;

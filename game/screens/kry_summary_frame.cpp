@@ -213,6 +213,9 @@ void KrySummaryFrame::LayoutMedalRows() {
 
 void KrySummaryFrame::CompleteBadge(s32 badge) {
     KryRunSummaryEffect(m_BadgeGlow[badge].Get());
+    const s32 slot = s32(std::count(m_Badges, m_Badges + badge, true));
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KrySummaryFrame -> badge %d stamped at %d %d", badge,
+                          s32(m_Position.m_X) + m_BadgeRowX + 79 * slot, s32(m_Position.m_Y + m_BadgeRowY));
     m_BadgeProgress[badge] = 1.5f;
     m_Target += f32(m_BadgeBase) * m_GameLength;
 }
@@ -729,6 +732,11 @@ void KrySummaryFrame::BuildTodoPage() {
         }
     }
     RefreshLevelUpEntry();
+    if (Vek::GUIWidget* town = Part(this, "btn_town")) {
+        const s32 left = s32(m_Position.m_X + town->m_Position.m_X), top = s32(m_Position.m_Y + town->m_Position.m_Y);
+        Vek::Root::Get()->Log(Vek::kLogInfo, "KrySummaryFrame -> the to-do page, its way to the town at %d %d %d %d",
+                              left, top, left + s32(town->m_Size.m_X), top + s32(town->m_Size.m_Y));
+    }
     for (const char* button : {"btn_stay", "btn_town", "btn_lvl"})
         if (Part(this, button))
             AddPadNavigationTarget(VekString(button), std::string(button) == "btn_stay", 0, 0, 0, 0, 0, 0);
@@ -875,7 +883,7 @@ void KrySummaryFrame::Finish() {
             screen->PlayLevelEffect(closed, "effects\\cc_game_closed.vek");
     }
     if (hero) KryCrosscutScreen::CloseFinishedGame(hero);
-    if (screen && m_Leave) screen->OnSummaryClosed(false);
+    if (screen && m_Leave) screen->OnSummaryClosed(false, m_ReturnToTown);
     if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) bar->SyncWithCrosscut(0.5f);
     if (KrySummaryBackgroundLayer* back = KrySummaryBackgroundLayer::Get()) {
         back->m_Active = false;

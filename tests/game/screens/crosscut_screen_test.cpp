@@ -28,6 +28,7 @@
 #include "game/hud/kry_hud_windows.h"
 #include "game/hud/kry_outro.h"
 #include "game/screens/kry_crosscut_screen.h"
+#include "game/screens/kry_flexi_frame.h"
 #include "game/screens/kry_game_close_confirm.h"
 #include "game/screens/kry_summary_background.h"
 #include "game/screens/kry_summary_frame.h"
@@ -158,6 +159,35 @@ TEST_F(CrosscutTest, ALevelEnteredFromThePassedSideStandsTheHeroAtItsExit) {
     EXPECT_FALSE(Send(m_Screen.Get(), S::kEnterLevel, nullptr));
     EXPECT_TRUE(log.Contains("Confirm start game: level is null"));
     EXPECT_EQ(Transitions(), 0u);
+}
+
+// An open quest game's page has its way down: at quest level 1 usable once
+// the quest is done; a mastering quest's closes it while it is not done.
+TEST_F(CrosscutTest, AnOpenQuestsWayDownFollowsItsLevelAndWhetherItIsDone) {
+    struct Case {
+        u8 level;
+        bool completed, enabled;
+        s32 event;
+        const char* label;
+    };
+    for (const Case& c : {Case{1, false, false, S::kGoDownQuest, "cc_go_down_quest_2"},
+                          Case{1, true, true, S::kGoDownQuest, "cc_go_down_quest_2"},
+                          Case{2, false, true, S::kCloseGame, "cc_go_down_quest_close"},
+                          Case{3, true, true, S::kGoDownQuest, "cc_go_down_quest_complete"}}) {
+        SCOPED_TRACE(c.level * 10 + c.completed);
+        Levels(1);
+        KryFlexiGame* quest = Open();
+        quest->SetTileset(2);
+        quest->SetQuestLevel(c.level);
+        quest->m_LevelsOpen = s8(c.completed ? 2 : 1);
+        m_Screen->Rebuild();
+        Vek::GUIButton* down = m_Screen->m_GoDownButton.Get();
+        ASSERT_TRUE(down);
+        EXPECT_EQ(down->m_Enabled, c.enabled);
+        EXPECT_EQ(down->m_EventID, c.event);
+        EXPECT_STREQ(down->GetLabel().c_str(), c.label);
+        EXPECT_GE(down->m_Size.m_X, 360.0f);
+    }
 }
 
 TEST_F(CrosscutTest, TheCompletedHellQuestsWayDownShowsTheOutroOnceThenTheSummary) {
@@ -345,6 +375,34 @@ TEST_F(CrosscutTest, TheSummaryCountsTheGamesLengthThenClosesItAndBeginsTheNext)
     summary = nullptr;
     back = nullptr;
     EXPECT_TRUE(Settle());
+}
+
+// The to-do page's way to the town leads up to the town, and the next game
+// is planned once the player comes back (the game-length frame does not
+// stand over the town); staying on the crosscut plans it at once.
+TEST_F(CrosscutTest, TheToDoPagesWayToTheTownLeadsThereAndLeavesTheNextGamesPlanForTheCrosscut) {
+    using F = KrySummaryFrame;
+    for (const bool toTown : {false, true}) {
+        SCOPED_TRACE(toTown ? "to the town" : "stay");
+        Levels(3);
+        Open()->m_LevelsOpen = s8(Open()->GetLevelCount() + 1);
+        ShowIdle();
+        Vek::RefPtr<F> summary(new F("Summary Frame"));
+        m_Hud->InsertObject(summary.Get(), 0, 0);
+        for (int i = 0; i < 200 && summary->m_Phase != F::kWaiting; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        Vek::GUINotifyEvent ok(F::kOk, nullptr), stay(F::kLeave, nullptr);
+        summary->OnEvent(ok);
+        summary->UpdateAt(0.05f, 0, 0, 0);
+        ASSERT_EQ(summary->m_Phase, F::kToDo);
+        summary->OnEvent(toTown ? ok : stay);
+        EXPECT_EQ(InApp("KryTownTownTransition").size(), toTown ? 1u : 0u);
+        EXPECT_TRUE(InApp("KryMenuSelectTransition").empty()) << "not the select screen";
+        EXPECT_EQ(KryFlexiFrame::Get() != nullptr, !toTown);
+        if (KryFlexiFrame* flexi = KryFlexiFrame::Get()) m_Hud->RemoveObject(flexi, VEK_GROUP_MULTIPLE);
+        m_Hud->RemoveObject(summary.Get(), VEK_GROUP_MULTIPLE);
+        for (Vek::Object* o : InApp("KryTownTownTransition")) m_App->RemoveObject(o, VEK_GROUP_MULTIPLE);
+        for (Vek::Object* back : InApp("KrySummaryBackgroundLayer")) m_App->RemoveObject(back, VEK_GROUP_MULTIPLE);
+    }
 }
 
 // The summary of the open game, made of three levels of the length in all.
