@@ -229,6 +229,11 @@ KryCharacter* KryCrosscutScreen::Character() const {
 void KryCrosscutScreen::SetState(u8 state) {
     if (m_State == state) return;
     m_State = state;
+    // The next game's plan, put off while the player went up to the town.
+    if (state == kShown && m_PlanOnReturn) {
+        m_PlanOnReturn = false;
+        OpenFlexiFrame();
+    }
 }
 
 s32 KryCrosscutScreen::GetScrollTarget() const {

@@ -652,7 +652,10 @@ void KryCrosscutScreen::OnSummaryClosed(bool toSelect, bool toTown) {
     m_LevelView = kViewClosing;
     m_LevelViewProgress = 0;
     m_HeroShown = false;
-    if (!toTown) OpenFlexiFrame();
+    if (toTown)
+        m_PlanOnReturn = true;
+    else
+        OpenFlexiFrame();
 }
 
 void KryCrosscutScreen::OpenFlexiFrame() {

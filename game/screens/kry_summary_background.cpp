@@ -181,7 +181,7 @@ void KrySummaryBackgroundLayer::RenderEmbers() {
     for (const Pass& pass : passes) {
         const f32 flicker = 0.6f + 0.4f * Vek::PerlinNoise3D(m_Clock * 4, pass.m_Noise, 0.5f);
         const u32 alpha = u32(std::clamp(flicker * m_Intro, 0.0f, 1.0f) * 255);
-        m_Texture->DrawSprite(cx + pass.m_X, cy + 15, 34, pass.m_Angle, 4, 4, 0, Vek::Color(alpha << 24 | 0x9B1905u));
+        m_Texture->DrawSprite(cx + pass.m_X, cy + 15, 34, pass.m_Angle, 6, 6, 0, Vek::Color(alpha << 24 | 0x9B1905u));
     }
     G::SetBlendMode(G::kBlendAlpha);
 }

@@ -378,8 +378,8 @@ TEST_F(CrosscutTest, TheSummaryCountsTheGamesLengthThenClosesItAndBeginsTheNext)
 }
 
 // The to-do page's way to the town leads up to the town, and the next game
-// is planned once the player comes back (the game-length frame does not
-// stand over the town); staying on the crosscut plans it at once.
+// is planned once the player comes back to the crosscut (the game-length
+// frame does not stand over the town); staying there plans it at once.
 TEST_F(CrosscutTest, TheToDoPagesWayToTheTownLeadsThereAndLeavesTheNextGamesPlanForTheCrosscut) {
     using F = KrySummaryFrame;
     for (const bool toTown : {false, true}) {
@@ -398,6 +398,9 @@ TEST_F(CrosscutTest, TheToDoPagesWayToTheTownLeadsThereAndLeavesTheNextGamesPlan
         EXPECT_EQ(InApp("KryTownTownTransition").size(), toTown ? 1u : 0u);
         EXPECT_TRUE(InApp("KryMenuSelectTransition").empty()) << "not the select screen";
         EXPECT_EQ(KryFlexiFrame::Get() != nullptr, !toTown);
+        // Back from the town, the screen plans it.
+        if (toTown) m_Screen->Show(true);
+        EXPECT_TRUE(KryFlexiFrame::Get());
         if (KryFlexiFrame* flexi = KryFlexiFrame::Get()) m_Hud->RemoveObject(flexi, VEK_GROUP_MULTIPLE);
         m_Hud->RemoveObject(summary.Get(), VEK_GROUP_MULTIPLE);
         for (Vek::Object* o : InApp("KryTownTownTransition")) m_App->RemoveObject(o, VEK_GROUP_MULTIPLE);
