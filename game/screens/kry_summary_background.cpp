@@ -107,7 +107,8 @@ bool KrySummaryBackgroundLayer::Update(VekTime dt) {
     }
     for (Vek::EffectInstObj* fx : {m_UnderFrame.Get(), m_StartEffect.Get(), m_EndEffect.Get()}) {
         if (!fx) continue;
-        fx->m_Position = Vek::Point3D_f32(m_X, m_Y, 0);
+        // About the middle of the frame's foot.
+        fx->m_Position = Vek::Point3D_f32(m_X + 351, m_Y + 880, 0);
         fx->m_Power = fx == m_StartEffect.Get() ? 1.0f : m_Intro;
         fx->Update(dt);
     }

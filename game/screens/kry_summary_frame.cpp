@@ -573,6 +573,9 @@ bool KrySummaryFrame::OnEvent(Vek::Event& event) {
 bool KrySummaryFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::RefPtr<KrySummaryFrame> self(this);
     const f32 step = f32(dt);
+    // The avatar made the profile's flies back onto the summary; nothing below takes input meanwhile.
+    if (auto fly = LumGetFrontEndHooks().m_StepAvatarFlyer; fly && fly(step))
+        Vek::Root::Get()->GetInput().BlockForFrame();
     if (m_Phase == kToDo) StopPointsLoop();
     if (m_Phase == kToDo && m_TodoPending) {
         m_TodoPending = false;
@@ -764,7 +767,11 @@ void KrySummaryFrame::RefreshLevelUpEntry() {
 bool KrySummaryFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
     const bool drawn = Vek::GUIFrame::RenderAt(dt, x, y, z, clip);
     if (m_ResearchDialog) m_ResearchDialog->RenderAt(dt, x, y, z, clip);
-    if (m_Phase == kToDo) return drawn;
+    const auto flyer = LumGetFrontEndHooks().m_DrawAvatarFlyer;
+    if (m_Phase == kToDo) {
+        if (flyer) flyer();
+        return drawn;
+    }
     const f32 p = m_Progress;
     const f32 alpha = (m_State == Vek::kFrameAppearing || m_State == Vek::kFrameSwappedIn) ? std::min(1.0f, 2 * p)
                       : m_State == Vek::kFrameShown                                        ? 1.0f
@@ -798,6 +805,7 @@ bool KrySummaryFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipR
         }
     }
     G::SetTransform(saved);
+    if (flyer) flyer();
     if (G::GetBlendMode() != G::kBlendAlpha) G::SetBlendMode(G::kBlendAlpha);
     return drawn;
 }

@@ -2,19 +2,20 @@
 # under the frame, their flare when the summary comes and their fading when
 # it closes, the badges' glow and stamp, an achievement's stamp and the
 # next avatar's ripe glow, its arrival and its successor's spark. Drawn with
-# the particles of "textures\effects.tex" about the frame's top-left corner
-# (the frame is 702 x 880) or about the badge, the achievement or the avatar.
+# the particles of "textures\effects.tex" about the middle of the frame's
+# foot (the frame is 702 x 880) or about the badge, the achievement or the
+# avatar.
 
 # ---- under the frame
 effect effects\summary_back_fx.vek time=1 loops=-1
-  rect 2 rate=60 at=351,900 rect=520,30 vel=0,-70 spread=20,30 life=2,4 size=0.9,0.2 alpha=220,0.1,0.6 color=FFB040,C02000 blend=add
-  rect 1 rate=8 at=351,880 rect=480,10 vel=0,-20 spread=10,10 life=2,3 size=5,8 alpha=60,0.3,0.6 color=FF6020,801000 blend=add
+  rect 2 rate=60 at=0,20 rect=520,30 vel=0,-70 spread=20,30 life=2,4 size=0.9,0.2 alpha=220,0.1,0.6 color=FFB040,C02000 blend=add
+  rect 1 rate=8 at=0,0 rect=480,10 vel=0,-20 spread=10,10 life=2,3 size=5,8 alpha=60,0.3,0.6 color=FF6020,801000 blend=add
 effect effects\summary_back_init_fx.vek time=1 loops=0
-  rect 2 burst=160 at=351,880 rect=520,20 vel=0,-180 spread=60,80 life=0.8,1.6 size=1.1,0.2 alpha=255,0,0.6 color=FFD060,FF3010 blend=add
-  rect 4 burst=40 at=351,900 rect=360,10 vel=0,-90 spread=20,40 life=0.6,1.1 size=1.4,0.4 alpha=200,0.1,0.6 color=FF8040,C02000 blend=add
+  rect 2 burst=160 at=0,0 rect=520,20 vel=0,-180 spread=60,80 life=0.8,1.6 size=1.1,0.2 alpha=255,0,0.6 color=FFD060,FF3010 blend=add
+  rect 4 burst=40 at=0,20 rect=360,10 vel=0,-90 spread=20,40 life=0.6,1.1 size=1.4,0.4 alpha=200,0.1,0.6 color=FF8040,C02000 blend=add
 effect effects\summary_back_end_fx.vek time=1 loops=0
-  rect 3 burst=40 at=351,440 rect=340,420 vel=0,-30 spread=20,20 life=0.8,1.4 size=1.5,3 alpha=120,0.1,0.7 color=A08070,403020 blend=alpha
-  rect 2 burst=80 at=351,880 rect=360,20 vel=0,-140 spread=40,60 life=0.6,1.2 size=1,0.2 alpha=255,0,0.6 color=FFB040,C02000 blend=add
+  rect 3 burst=40 at=0,-440 rect=340,420 vel=0,-30 spread=20,20 life=0.8,1.4 size=1.5,3 alpha=120,0.1,0.7 color=A08070,403020 blend=alpha
+  rect 2 burst=80 at=0,0 rect=360,20 vel=0,-140 spread=40,60 life=0.6,1.2 size=1,0.2 alpha=255,0,0.6 color=FFB040,C02000 blend=add
 
 # ---- the badges and achievements
 effect effects\badge_glow.vek time=1 loops=-1

@@ -730,6 +730,33 @@ TEST_F(SummaryTest, TheCountWaitsAtTheNextAvatarWhichOkUnlocksOnce) {
     EXPECT_EQ(summary->FinalScore(Score()), 930u);
 }
 
+// An avatar made the profile's on the unlock window flies back onto the
+// summary (the window hands its flyer over as it goes): the unlock is done
+// when it lands, not at once.
+TEST_F(SummaryTest, AnAvatarHandedBackFliesOntoTheSummaryBeforeTheUnlockIsDone) {
+    AvatarTiers();
+    KrySummaryFrame* summary = Open({});
+    PlayToWaiting();
+    for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    ASSERT_TRUE(summary->m_Ripe);
+    Ok();
+    Vek::RefPtr<Vek::GUIFrame> window(summary->m_UnlockWindow.Get());
+    ASSERT_TRUE(window);
+    // Its close unlocks the avatar and hands the flyer over.
+    m_Avatars->UnlockAvatar(m_Avatars->m_ResearchedAvatar);
+    m_Hud->RemoveObject(window.Get(), VEK_GROUP_MULTIPLE);
+    window = nullptr;
+    ASSERT_TRUE(LumGenericSummaryFrame::Get());
+    auto* flyer = new AvatarFlyer;
+    flyer->Start(nullptr, 900, 300, 0, 300, 250, 0, 1);
+    LumGenericSummaryFrame::Get()->TakeFlyer(flyer);
+    EXPECT_TRUE(summary->m_Unlocking) << "the avatar is on its way";
+    int frames = 0;
+    for (; frames < 80 && summary->m_Unlocking; ++frames) summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_FALSE(summary->m_Unlocking) << "it landed";
+    EXPECT_GE(frames, 30) << "after its flight of 1.8 s";
+}
+
 TEST_F(SummaryTest, AfterAnUnlockTheResearchWordWaitsThenOkOrItsButtonsDismissIt) {
     using F = KrySummaryFrame;
     for (s32 command : {-1, s32(KrySummaryResDlg::kLeave), s32(KrySummaryResDlg::kChange)}) {
