@@ -66,6 +66,7 @@ KryOutro::~KryOutro() {
 }
 
 void KryOutro::Start(Vek::Object* receiver, s32 eventId) {
+    Vek::Log(Vek::kLogInfo, "KryOutro -> the film plays");
     m_Player->Start();
     m_AutoRelease = true;
     m_Done = false;

@@ -229,6 +229,11 @@ KryCharacter* KryCrosscutScreen::Character() const {
 void KryCrosscutScreen::SetState(u8 state) {
     if (m_State == state) return;
     m_State = state;
+    // The next game's plan, put off while the player went up to the town.
+    if (state == kShown && m_PlanOnReturn) {
+        m_PlanOnReturn = false;
+        OpenFlexiFrame();
+    }
 }
 
 s32 KryCrosscutScreen::GetScrollTarget() const {
@@ -354,9 +359,36 @@ void KryCrosscutScreen::SetGoDownButton(s32 type, f32 x, f32 y) {
             SetIcon(m_GoDownButton.Get(), m_GuiTexture.Get(), kGoDownIconLocked);
         }
     } else if (type == kGoDownQuest) {
-        // Quest games on the crosscut come with the quests.
-        Root()->Log(Vek::kLogInfo, "KryCrosscutScreen::SetGoDownButton -> quest games are not shown yet");
-        return;
+        if (!open || !open->IsQuestGame()) {
+            Root()->Log(Vek::kLogError, "KryCrosscutScreen::SetGoDownButton -> not a quest game");
+            m_GoDownButton = MakeActionButton(kGoDownQuest, x - 180, y - 30, 360, 60, "", Vek::Color(kTextGreen));
+            return;
+        }
+        const bool completed = open->IsCompleted();
+        if (open->GetQuestLevel() >= 2) {
+            // An unfinished mastering quest may be closed from here.
+            m_GoDownButton = MakeActionButton(completed ? kGoDownQuest : kCloseGame, x - 180, y - 30, 360, 60,
+                                              completed ? "cc_go_down_quest_complete" : "cc_go_down_quest_close",
+                                              Vek::Color(completed ? kTextGreen : kTextDisabled));
+            m_GoDownButton->SetTooltipText(Text(completed ? "cc_go_down_ttip" : "cc_go_down_quest_ttip_dis"));
+            SetIcon(m_GoDownButton.Get(), m_GuiTexture.Get(), completed ? kGoDownIcon : kGoDownIconLocked);
+        } else {
+            char label[32];
+            std::snprintf(label, sizeof label, "cc_go_down_quest_%d", s32(open->GetTileset()));
+            f32 width = 360;
+            m_GoDownButton =
+                MakeActionButton(kGoDownQuest, x - width / 2, y - 30, width, 60, label, Vek::Color(kTextGreen));
+            if (Vek::Font* font = m_GoDownButton->GetFont()) {
+                const Vek::TextRect r = font->GetTextRect(0, 0, Text(label).c_str());
+                width = std::max(width, f32(r.m_Right - r.m_Left) + 180);
+                m_GoDownButton->SetPosition(Vek::Point3D_f32(x - width / 2, y - 30, 0));
+                m_GoDownButton->SetSize(width, 60);
+            }
+            m_GoDownButton->SetTooltipText(Text("cc_go_down_ttip"));
+            SetIcon(m_GoDownButton.Get(), m_GuiTexture.Get(), kGoDownIcon);
+            if (!completed) SetGoDownEnabled(false);
+        }
+        if (KryGUIButtonParam* p = ParamsOf(m_GoDownButton.Get())) p->m_DisabledCaption = Vek::Color(kTextDisabled);
     } else {
         Root()->Log(Vek::kLogError, "KryCrosscutScreen::SetGoDownButton -> Button type %d not supported", type);
         return;
@@ -554,6 +586,8 @@ void KryCrosscutScreen::Rebuild() {
                 const bool free = !open || open->GetLevelCount() == 0 || open->IsClosed();
                 SetQuestButton(tileset, kQuestTileset0 + tileset, free, 0.5f * w + 120 + (hell ? 300.0f : 0.0f),
                                f32(p) - f32(height) / 2 - 12 + (hell ? -160.0f : 0.0f));
+            } else if (game == open && !game->IsClosed()) {
+                SetGoDownButton(kGoDownQuest, 0.5f * w, f32(p) + (hell ? -160.0f - 285.0f : -153.0f));
             }
         }
         Page page;

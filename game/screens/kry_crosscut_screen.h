@@ -180,7 +180,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // The completed hell quest's outro, once per quest level and class; it
     // sends the way down again when it ends. False when none starts.
     bool PlayOutro(KryCharacter& hero);
-    void OnSummaryClosed(bool toSelect);
+    // toTown: the player leaves for the town, and the next game is planned
+    // once he is back, not over the town.
+    void OnSummaryClosed(bool toSelect, bool toTown = false);
     // The game-length frame over the screen, for the open game without levels.
     void OpenFlexiFrame();
     bool AreAllPrizesTaken(const KryFlexiGame* game) const;
@@ -420,6 +422,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     u8 m_PendingTileset = 255;
     // Per class the hell quest level whose outro was shown last.
     u8 m_OutroLevel[3] = {};
+    // The summary led up to the town: the next game is planned once the screen shows again.
+    bool m_PlanOnReturn = false;
     f32 m_ShakeTimer = 0;
     f32 m_Clock = 0;
     bool m_Visited = false;

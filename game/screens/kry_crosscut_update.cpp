@@ -443,6 +443,7 @@ bool KryCrosscutScreen::OnEvent(Vek::Event& event) {
             return false;
         }
         case kGoDown:
+        case kGoDownQuest:
             if (ch && !m_BreakWidget.Get() && !PlayOutro(*ch)) AskToCloseGame(false, ch->GetOpenGame());
             return false;
         case kEnterLevel: {
@@ -642,7 +643,7 @@ bool KryCrosscutScreen::PlayOutro(KryCharacter& hero) {
     return true;
 }
 
-void KryCrosscutScreen::OnSummaryClosed(bool toSelect) {
+void KryCrosscutScreen::OnSummaryClosed(bool toSelect, bool toTown) {
     Rebuild();
     if (!toSelect && IsNewestGameHellQuest()) {
         if (LumApp* app = LumApp::Get()) app->InsertObject(new KryMenuSelectTransition(true), VEK_GROUP_DEFAULT, 0);
@@ -651,7 +652,10 @@ void KryCrosscutScreen::OnSummaryClosed(bool toSelect) {
     m_LevelView = kViewClosing;
     m_LevelViewProgress = 0;
     m_HeroShown = false;
-    OpenFlexiFrame();
+    if (toTown)
+        m_PlanOnReturn = true;
+    else
+        OpenFlexiFrame();
 }
 
 void KryCrosscutScreen::OpenFlexiFrame() {

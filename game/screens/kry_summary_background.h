@@ -7,6 +7,17 @@
 #include "engine/core/object/app_object.h"
 #include "engine/core/root/singleton.h"
 
+namespace Vek {
+class EffectInstObj;
+class Texture;
+}  // namespace Vek
+
+// An effect object of the summary's, stopped until it is run; null (with a
+// logged warning) when its file is missing.
+Vek::RefPtr<Vek::EffectInstObj> KrySummaryEffect(const char* path, const char* name);
+// Plays a stopped effect from its start; a playing one goes on.
+void KryRunSummaryEffect(Vek::EffectInstObj* fx);
+
 class KrySummaryBackgroundLayer : public Vek::AppObject, public Vek::SingletonEx<KrySummaryBackgroundLayer> {
     VEK_DECLARE_CLASS(KrySummaryBackgroundLayer)
     explicit KrySummaryBackgroundLayer(const VekString& name = VekString("Summary Bg"));
@@ -18,6 +29,10 @@ class KrySummaryBackgroundLayer : public Vek::AppObject, public Vek::SingletonEx
 
     bool Update(VekTime dt) override;
     bool Render(VekTime dt) override;
+    // The summary closes: the embers' end, once.
+    void StartEndEffect();
+    // The under-frame and start effects stop (the summary has gone).
+    void StopEffects();
 
     f32 m_Fade = 0;
     f32 m_Intro = 0;
@@ -27,8 +42,15 @@ class KrySummaryBackgroundLayer : public Vek::AppObject, public Vek::SingletonEx
     bool m_JinglePlayed = false;
     // Registered for the screen's post-process (blur, desaturation, tint).
     bool m_PostProcess = false;
+    // The frame's top-left corner: where the effects and the embers lie.
+    f32 m_X = 0, m_Y = 0;
+    Vek::RefPtr<Vek::EffectInstObj> m_UnderFrame;
+    Vek::RefPtr<Vek::EffectInstObj> m_StartEffect;
+    Vek::RefPtr<Vek::EffectInstObj> m_EndEffect;
+    Vek::RefPtr<Vek::Texture> m_Texture;
 
 private:
     // The darkness has settled: the summary comes, once.
     void ShowSummary();
+    void RenderEmbers();
 };

@@ -6,11 +6,18 @@
 #include "engine/core/root/input_source.h"
 #include "engine/core/root/root.h"
 #include "engine/core/root/string_utils.h"
+#include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture.h"
+#include "engine/graphics/transforms.h"
+#include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/base/tooltip.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_text_widget.h"
 #include "engine/gui/gui_widget.h"
+#include "engine/particles/effect_inst_obj.h"
+#include "engine/platform/media/sound.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
@@ -70,6 +77,20 @@ void PlayPitched(const char* sound, f32 pitch) {
         sounds->PlaySound(VekString(sound), 1.0f, 0.0f, pitch);
 }
 
+// Where the rank of the profile's score begins and where the next begins
+// (0 past the level table's end).
+struct RankSpan {
+    f32 m_Begin = 0;
+    f32 m_Next = 0;
+};
+
+RankSpan SpanOfRank(LumAvatarManager* avatars, s32 rank) {
+    Vek::DataMatrix* ranks = avatars ? avatars->m_RanksTable : nullptr;
+    const s32 rows = ranks ? ranks->GetRowCount() : 0;
+    auto begins = [&](s32 row) { return row >= 0 && row < rows ? f32(ranks->GetInt(row, 0)) : 0.0f; };
+    return {begins(rank + 1), begins(rank + 2)};
+}
+
 constexpr f32 kSemitone = 1.0594631f;
 constexpr s32 kMaxStamped = 6;
 
@@ -91,6 +112,8 @@ KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 30
     m_BadgeNumber = s32(std::count(std::begin(m_Badges), std::end(m_Badges), true));
     m_GuiTexture = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
     m_AchievementTexture = KrySelectScreen::LoadGuiTexture("achiev\\achiev_kry.tex");
+    for (Vek::RefPtr<Vek::EffectInstObj>& glow : m_BadgeGlow)
+        glow = KrySummaryEffect("effects\\badge_glow.vek", "glow");
     m_OpeningScore = AvatarScore();
     m_Target = m_Shown = m_ResearchTarget = m_Research = f32(f64(m_OpeningScore));
     m_Counted = s32(m_OpeningScore);
@@ -109,9 +132,10 @@ KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 30
     // No saving while the summary is open: its close writes the run's end.
     m_SaveWasOn = LumIsSaveSystemEnabled();
     LumSetSaveSystemEnabled(false);
+    if (KryvaneGame* root = KryvaneGame::Get(); root && hero) root->UploadLeaderboardScores(hero, false);
 }
 
-KrySummaryFrame::~KrySummaryFrame() = default;
+KrySummaryFrame::~KrySummaryFrame() { StopPointsLoop(); }
 
 u32 KrySummaryFrame::FinalScore(u32 score) const {
     f32 s = f32(f64(score));
@@ -188,6 +212,10 @@ void KrySummaryFrame::LayoutMedalRows() {
 }
 
 void KrySummaryFrame::CompleteBadge(s32 badge) {
+    KryRunSummaryEffect(m_BadgeGlow[badge].Get());
+    const s32 slot = s32(std::count(m_Badges, m_Badges + badge, true));
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KrySummaryFrame -> badge %d stamped at %d %d", badge,
+                          s32(m_Position.m_X) + m_BadgeRowX + 79 * slot, s32(m_Position.m_Y + m_BadgeRowY));
     m_BadgeProgress[badge] = 1.5f;
     m_Target += f32(m_BadgeBase) * m_GameLength;
 }
@@ -202,7 +230,12 @@ void KrySummaryFrame::UpdateBadgeStamps(f32 dt) {
         m_Phase = kAchievements;
         return;
     }
-    if (m_BadgeProgress[current] == 0) PlayPitched("sound_kry\\summary_badge.ogg", std::pow(kSemitone, f32(current)));
+    if (m_BadgeProgress[current] == 0) {
+        m_BadgeStamp[current] = KrySummaryEffect("effects\\element_stamped_summary_fx.vek", "stamp");
+        KryRunSummaryEffect(m_BadgeStamp[current].Get());
+        KryRunSummaryEffect(m_BadgeGlow[current].Get());
+        PlayPitched("sound_kry\\summary_badge.ogg", std::pow(kSemitone, f32(current)));
+    }
     m_BadgeProgress[current] = std::min(1.5f, m_BadgeProgress[current] + 3 * dt);
     if (m_BadgeProgress[current] >= 1.5f) CompleteBadge(current);
 }
@@ -223,6 +256,10 @@ void KrySummaryFrame::UpdateAchievementStamps(f32 dt) {
     ++m_AchievementsStamped;
     m_StepTimer = 0.5f;
     m_Target += f32(m_AchievementBase);
+    if (Vek::RefPtr<Vek::EffectInstObj> stamp = KrySummaryEffect("effects\\summary_achiev_stamp_fx.vek", "stamp")) {
+        KryRunSummaryEffect(stamp.Get());
+        m_StampEffects.push_back(stamp);
+    }
     PlayPitched("sound_kry\\summary_achie.ogg", kSemitone);
     // Those beyond the sixth count at once.
     if (m_AchievementsStamped == kMaxStamped && count > kMaxStamped) {
@@ -246,8 +283,8 @@ void KrySummaryFrame::ShowScore() {
         return;
     }
     // The rank's span of the level table, and how far the shown score is into it.
-    auto begins = [&](s32 row) { return row < rows ? f32(ranks->GetInt(row, 0)) : 0.0f; };
-    const f32 b0 = begins(rank + 1), span = begins(rank + 2) - b0;
+    const RankSpan ofRank = SpanOfRank(avatars, rank);
+    const f32 b0 = ofRank.m_Begin, span = ofRank.m_Next - b0;
     SetText(m_RankNameLabel, root->GetString(avatars->GetRankName()));
     const s32 left = std::max(0, s32(span - (m_Shown - b0)));
     SetText(m_NextRankLabel,
@@ -291,13 +328,151 @@ void KrySummaryFrame::StepResearch(f32 dt) {
     if (left && cost >= 0 && m_Research - unlocked >= f32(cost)) m_Research = unlocked + f32(cost);
     m_Counted = s32(m_Research);
     avatars->m_ExperiencePoints = u32(std::max(0, m_Counted));
-    if (!m_Ripe && left && cost >= 0 && m_Research - unlocked >= f32(cost)) m_Ripe = true;
+    if (!m_Ripe && left && cost >= 0 && m_Research - unlocked >= f32(cost)) m_Ripe = m_UnlockOffered = true;
+}
+
+bool KrySummaryFrame::PointsLoopWanted() const {
+    if (m_Phase < kCounting || m_Unlocking || (m_UnlockOffered && m_Ripe)) return false;
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    const RankSpan span = SpanOfRank(avatars, avatars ? avatars->GetLevelFromScore() : 0);
+    const s32 remaining = std::max(0, s32(span.m_Next - span.m_Begin - (m_Shown - span.m_Begin)));
+    const s32 target = s32(m_Target);
+    return (m_Counted < target && remaining > 0) || f32(target) > m_Shown;
+}
+
+void KrySummaryFrame::StartPointsLoop() {
+    m_PointsLoopOn = true;
+    m_PointsLoopVolume = 1;
+    Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists();
+    if (!sounds) return;
+    Vek::Object* resource = sounds->GetResource(VekString("sound_kry\\summary_points_loop.ogg"), true);
+    m_PointsLoop = Vek::VekCast<Vek::Sound>(resource);
+    if (resource) resource->Release();
+    m_PointsLoopSlot = m_PointsLoop ? m_PointsLoop->Play(1.0f, 0.0f, true) : -1;
+}
+
+void KrySummaryFrame::StopPointsLoop() {
+    if (m_PointsLoop && m_PointsLoopSlot >= 0) m_PointsLoop->Stop(u32(m_PointsLoopSlot));
+    m_PointsLoop = nullptr;
+    m_PointsLoopSlot = -1;
+    m_PointsLoopOn = false;
+}
+
+void KrySummaryFrame::UpdatePointsLoop(f32 dt) {
+    const bool wanted = PointsLoopWanted();
+    if (wanted && !m_PointsLoopOn)
+        StartPointsLoop();
+    else if (!wanted && m_PointsLoopOn)
+        StopPointsLoop();
+    m_PointsLoopVolume = std::clamp(m_PointsLoopVolume + (m_PointsLoopOn ? 4 : -2) * dt, 0.0f, 1.0f);
+    if (m_PointsLoop && m_PointsLoopSlot >= 0)
+        m_PointsLoop->SetInstanceVolume(m_PointsLoopVolume, u32(m_PointsLoopSlot));
+}
+
+namespace {
+
+struct BadgeText {
+    const char* m_Title;
+    const char* m_Text;
+};
+constexpr BadgeText kBadgeTexts[] = {
+    {"wnd_summary_heart_iron_title_ttip", "wnd_summary_heart_iron_ttip"},
+    {"wnd_summary_clean_sweep_title_ttip", "wnd_summary_clean_sweep_ttip"},
+    {"wnd_summary_blade_title_ttip", "wnd_summary_blade_ttip"},
+};
+
+VekString Text(const char* key) { return Vek::Root::Get()->GetString(VekString(key)); }
+
+constexpr u32 kTitleColor = 0xfffcda92, kWhite = 0xffffffff, kGrey = 0xffa4a4a4;
+
+Vek::ToolTip* StartTip(f32 x, f32 y, f32 width) {
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    return tips ? tips->StartTooltip(s32(x), s32(y), s32(width), 100, Vek::IGUIDrawer::GetCurrent(), 0) : nullptr;
+}
+
+void AddLine(Vek::ToolTip* tip, const VekString& text, u32 color, s32 left, s32 top, s32 right, s32 bottom) {
+    if (tip) tip->AddText(text.c_str(), 8, 22, Vek::Color(color), nullptr, left, top, right, bottom, 1.2f);
+}
+
+}  // namespace
+
+void KrySummaryFrame::ShowBadgeTooltips(f32 x, f32 y) {
+    Vek::Root* root = Vek::Root::Get();
+    const f32 bx = x + f32(m_BadgeRowX), by = y + m_BadgeRowY;
+    s32 slot = 0;
+    for (s32 b = 0; b < kBadgeCount; ++b) {
+        if (!m_Badges[b] || m_BadgeProgress[b] < 1.5f) continue;
+        const f32 cx = bx + 79.0f * f32(slot++);
+        if (!root->IsCursorInRect(cx - 39.5f, by - 39.5f, cx + 39.5f, by + 39.5f)) continue;
+        const Vek::InputState& input = root->GetInput();
+        Vek::ToolTip* tip = StartTip(f32(input.m_CursorX), f32(input.m_CursorY), 300);
+        AddLine(tip, Text(kBadgeTexts[b].m_Title), kWhite, 5, 5, 5, 5);
+        AddLine(tip, Text(kBadgeTexts[b].m_Text), kGrey, 5, 0, 5, 5);
+        return;
+    }
+}
+
+s32 KrySummaryFrame::AchievementUnderCursor(f32 x, f32 y) const {
+    Vek::Root* root = Vek::Root::Get();
+    const f32 ax = x + f32(m_AchievementRowX);
+    const s32 stamped = std::min(m_AchievementsStamped, s32(m_RunAchievements.size()));
+    for (s32 i = 0; i < stamped; ++i) {
+        const f32 left = ax - 24.5f + 43.0f * f32(i % 3), top = y + 685.5f + 43.0f * f32(i / 3);
+        if (root->IsCursorInRect(left, top, left + 52, top + 50)) return i;
+    }
+    // The plus sign stands for those beyond the sixth.
+    const f32 w = f32(m_AchievementRowWidth);
+    if (m_RunAchievements.size() > size_t(kMaxStamped) && stamped >= kMaxStamped &&
+        root->IsCursorInRect(ax + w - 15, y + 738, ax + w + 10, y + 763))
+        return kMaxStamped;
+    return -1;
+}
+
+void KrySummaryFrame::ShowAchievementTooltips(f32 x, f32 y) {
+    const s32 entry = AchievementUnderCursor(x, y);
+    if (entry >= 0)
+        BuildAchievementTooltip(m_RunAchievements[size_t(entry)], x + f32(m_AchievementRowX) + 103, y + 698);
+}
+
+void KrySummaryFrame::BuildAchievementTooltip(const KrySummaryAchievement& entry, f32 x, f32 y) {
+    Vek::ToolTip* tip = StartTip(x, y, 400);
+    AddLine(tip, entry.m_Title, kTitleColor, 5, 5, 5, 0);
+    static const char* const kLevelWords[] = {"achiev_lvl_bronze", "achiev_lvl_silver", "achiev_lvl_gold"};
+    LumAchievManager* achievements = LumAchievManager::Get();
+    if (entry.m_Level >= 1 && entry.m_Level <= 3 && achievements &&
+        achievements->IsLevelDefined(u32(entry.m_Number), u32(entry.m_Level)))
+        AddLine(tip, Text(kLevelWords[entry.m_Level - 1]), kWhite, 5, 0, 5, 0);
+    if (tip) tip->AddDelimiter(-10000, -10000, -10000, -10000);
+    AddLine(tip, entry.m_Description, kGrey, 5, 0, 5, 5);
+}
+
+void KrySummaryFrame::ShowResearchTooltip(f32 x, f32 y) {
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    if (!avatars || m_NoAvatarLeft || avatars->CountUnlockable() == 0) return;
+    if (!Vek::Root::Get()->IsCursorInRect(x + 515, y + 313, x + 575, y + 373)) return;
+    const s32 avatar = avatars->m_ResearchedAvatar;
+    Vek::Root* root = Vek::Root::Get();
+    auto numbered = [root](const char* format, s32 n) {
+        char key[48];
+        std::snprintf(key, sizeof key, format, n);
+        return root->GetString(VekString(key));
+    };
+    const VekString product = root->GetString(VekString("product_") + avatars->GetAvatarGameCode(avatar));
+    const VekString cost = Vek::IntToString(NextCost(*avatars));
+    const Vek::InputState& input = root->GetInput();
+    Vek::ToolTip* tip = StartTip(f32(input.m_CursorX), f32(input.m_CursorY), 350);
+    AddLine(tip, numbered("avatar_%d", avatar), kTitleColor, 5, 5, 5, 0);
+    AddLine(tip, Vek::FormatText(Text("avatar_origin"), 1, product), kGrey, 5, 0, 5, 0);
+    AddLine(tip, Vek::FormatText(Text("avt_screen_cap_cost_ttip"), 1, cost), kWhite, 5, 0, 5, 0);
+    AddLine(tip, Text("avatar_resrch_progress_ttip"), kWhite, 5, 0, 5, 0);
+    AddLine(tip, Text("summary_avt_ttip_info"), kGrey, 5, 0, 5, 5);
 }
 
 void KrySummaryFrame::StartUnlock() {
     LumAvatarManager* avatars = LumAvatarManager::Get();
     if (!avatars) return;
     m_Unlocking = true;
+    m_UnlockOffered = false;
     auto create = LumGetFrontEndHooks().m_CreateAvatarUnlock;
     Vek::AppObject* hud = KryGetGameHooks().m_HudLayer ? KryGetGameHooks().m_HudLayer() : nullptr;
     if (create && hud) {
@@ -398,6 +573,10 @@ bool KrySummaryFrame::OnEvent(Vek::Event& event) {
 bool KrySummaryFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::RefPtr<KrySummaryFrame> self(this);
     const f32 step = f32(dt);
+    // The avatar made the profile's flies back onto the summary; nothing below takes input meanwhile.
+    if (auto fly = LumGetFrontEndHooks().m_StepAvatarFlyer; fly && fly(step))
+        Vek::Root::Get()->GetInput().BlockForFrame();
+    if (m_Phase == kToDo) StopPointsLoop();
     if (m_Phase == kToDo && m_TodoPending) {
         m_TodoPending = false;
         BuildTodoPage();
@@ -421,7 +600,20 @@ bool KrySummaryFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         case kWaiting: m_StepTimer = std::max(0.0f, m_StepTimer - step); break;
         default: break;
     }
-    if (m_Phase >= kCounting) StepScore(step);
+    for (auto it = m_StampEffects.rbegin(); it != m_StampEffects.rend(); ++it) (*it)->Update(dt);
+    for (s32 b = 0; b < kBadgeCount; ++b)
+        for (Vek::EffectInstObj* fx : {m_BadgeGlow[b].Get(), m_BadgeStamp[b].Get()})
+            if (fx) fx->Update(dt);
+    if (m_Phase >= kCounting) {
+        StepScore(step);
+        if (m_Phase != kToDo) UpdatePointsLoop(step);
+    }
+    if (m_Phase != kToDo) {
+        const f32 fx = x + m_Position.m_X, fy = y + m_Position.m_Y;
+        ShowBadgeTooltips(fx, fy);
+        ShowAchievementTooltips(fx, fy);
+        ShowResearchTooltip(fx, fy);
+    }
     Vek::InputState& input = Vek::Root::Get()->GetInput();
     if (m_State != Vek::kFrameDisappearing && !input.m_InputBlocked && input.m_ActiveController &&
         input.m_ActiveController->IsButtonPressed(Vek::kPadA)) {
@@ -543,6 +735,11 @@ void KrySummaryFrame::BuildTodoPage() {
         }
     }
     RefreshLevelUpEntry();
+    if (Vek::GUIWidget* town = Part(this, "btn_town")) {
+        const s32 left = s32(m_Position.m_X + town->m_Position.m_X), top = s32(m_Position.m_Y + town->m_Position.m_Y);
+        Vek::Root::Get()->Log(Vek::kLogInfo, "KrySummaryFrame -> the to-do page, its way to the town at %d %d %d %d",
+                              left, top, left + s32(town->m_Size.m_X), top + s32(town->m_Size.m_Y));
+    }
     for (const char* button : {"btn_stay", "btn_town", "btn_lvl"})
         if (Part(this, button))
             AddPadNavigationTarget(VekString(button), std::string(button) == "btn_stay", 0, 0, 0, 0, 0, 0);
@@ -570,15 +767,59 @@ void KrySummaryFrame::RefreshLevelUpEntry() {
 bool KrySummaryFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
     const bool drawn = Vek::GUIFrame::RenderAt(dt, x, y, z, clip);
     if (m_ResearchDialog) m_ResearchDialog->RenderAt(dt, x, y, z, clip);
-    if (m_Phase == kToDo) return drawn;
+    const auto flyer = LumGetFrontEndHooks().m_DrawAvatarFlyer;
+    if (m_Phase == kToDo) {
+        if (flyer) flyer();
+        return drawn;
+    }
     const f32 p = m_Progress;
     const f32 alpha = (m_State == Vek::kFrameAppearing || m_State == Vek::kFrameSwappedIn) ? std::min(1.0f, 2 * p)
                       : m_State == Vek::kFrameShown                                        ? 1.0f
                       : p >= 0.25f                                                         ? 1.0f
                                                                                            : 4 * p;
-    RenderMedals(x + m_Position.m_X, y + m_Position.m_Y, alpha);
+    namespace G = Vek::Graphics;
+    const f32 fx = x + m_Position.m_X, fy = y + m_Position.m_Y;
+    const GfxMatrix saved = G::GetTransform();
+    if (m_State == Vek::kFrameShown) {
+        RenderMedals(fx, fy, alpha);
+    } else {
+        // The medals move with the frame's pages: the same scale about the
+        // frame's centre and the same taper of each half.
+        const f32 e = Vek::EaseOutBack(p);
+        const f32 taper = 1.2f - 0.2f * e, k = 0.5f + 0.5f * e;
+        const f32 half = m_Size.m_X / 2, height = m_Size.m_Y;
+        const f32 pivotX = fx + half, pivotY = fy + height / 2;
+        G::SavedClip savedClip;
+        G::SetClipInScreenSpace(true);
+        for (const bool right : {false, true}) {
+            const Vek::ClipRect page = right ? Vek::ClipRect{pivotX, fy - 3000, fx + m_Size.m_X + 3000, fy + 30000}
+                                             : Vek::ClipRect{fx - 3000, fy - 3000, pivotX, fy + 30000};
+            G::SetClipRect(&page);
+            G::SetTransform(saved);
+            G::TranslateTransform(pivotX, pivotY);
+            G::ScaleTransform(k, k);
+            G::TranslateTransform(-pivotX, -pivotY);
+            G::TranslateTransform(fx + (right ? half : 0), fy);
+            G::TaperTransform(taper, half, height, right);
+            RenderMedals(right ? -half : 0, 0, alpha);
+        }
+    }
+    G::SetTransform(saved);
+    if (flyer) flyer();
+    if (G::GetBlendMode() != G::kBlendAlpha) G::SetBlendMode(G::kBlendAlpha);
     return drawn;
 }
+
+namespace {
+
+void RenderEffectAt(Vek::EffectInstObj* fx, f32 x, f32 y, f32 alpha) {
+    if (!fx) return;
+    fx->m_Position = Vek::Point3D_f32(x, y, 0);
+    fx->m_Power = alpha;
+    fx->Render(0);
+}
+
+}  // namespace
 
 void KrySummaryFrame::RenderMedals(f32 x, f32 y, f32 alpha) {
     auto white = [alpha](f32 t) { return Vek::Color(u32(std::clamp(t * alpha, 0.0f, 1.0f) * 255) << 24 | 0xFFFFFFu); };
@@ -590,8 +831,12 @@ void KrySummaryFrame::RenderMedals(f32 x, f32 y, f32 alpha) {
             const f32 e = t * (2 - t);
             const f32 bx = x + f32(m_BadgeRowX + 79 * slot++), by = y + m_BadgeRowY;
             if (t <= 0) continue;
+            Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendAdditiveAlpha);
             m_GuiTexture->DrawSprite(bx, by, 704, 0, 3 - e, 3 - e, 0, white(t));
+            Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendAlpha);
             m_GuiTexture->DrawSprite(bx, by, u32(701 + b), 0, 2 - e, 2 - e, 0, white(t));
+            RenderEffectAt(m_BadgeGlow[b].Get(), bx, by + 15, alpha);
+            RenderEffectAt(m_BadgeStamp[b].Get(), bx, by, alpha);
         }
     }
     if (m_Phase < kAchievements || !m_AchievementTexture) return;
@@ -601,6 +846,7 @@ void KrySummaryFrame::RenderMedals(f32 x, f32 y, f32 alpha) {
         const f32 scale = newest ? 0.5f + f * (2 - f) / 2 : 0.5f;
         const f32 ax = x + f32(m_AchievementRowX + 43 * (i % 3));
         const f32 ay = y + 708 + f32((newest ? 42 : 43) * (i / 3));
+        if (size_t(i) < m_StampEffects.size()) RenderEffectAt(m_StampEffects[size_t(i)].Get(), ax, ay, alpha);
         m_AchievementTexture->DrawSprite(ax, ay, u32(m_RunAchievements[size_t(i)].m_Number), 0, scale, scale, 0,
                                          white(1));
         if (m_GuiTexture)
@@ -612,6 +858,8 @@ void KrySummaryFrame::RenderMedals(f32 x, f32 y, f32 alpha) {
 void KrySummaryFrame::Close(bool force) {
     if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
         sounds->PlaySound(VekString("sound_kry\\summary_frame_close.ogg"), 1.0f);
+    if (KrySummaryBackgroundLayer* back = KrySummaryBackgroundLayer::Get()) back->StartEndEffect();
+    StopPointsLoop();
     Finish();
     Vek::GUIFrame::Close(force);
 }
@@ -623,6 +871,16 @@ void KrySummaryFrame::Finish() {
         avatars->m_ExperiencePoints = FinalScore(avatars->m_ExperiencePoints);
         avatars->Save();
     }
+    // The profile's counters: the score at this game's end and a mark for each badge earned.
+    if (LumAchievManager* achievements = LumAchievManager::Get()) {
+        s32* counters =
+            achievements->m_Counters[std::min<u32>(achievements->m_GameIndex, LumAchievManager::kGameCount - 1)];
+        counters[LumAchievManager::kCounterScore] = s32(AvatarScore());
+        for (s32 b = 0; b < kBadgeCount; ++b)
+            if (s32& counter = counters[LumAchievManager::kCounterBadge1 + b]; m_Badges[b] && counter < INT32_MAX)
+                ++counter;
+        achievements->Save();
+    }
     KryCharacter* hero = Hero();
     KryCrosscutScreen* screen = KryCrosscutScreen::Get();
     // The closed game's chambers (or its quest chamber) crumble.
@@ -633,11 +891,12 @@ void KrySummaryFrame::Finish() {
             screen->PlayLevelEffect(closed, "effects\\cc_game_closed.vek");
     }
     if (hero) KryCrosscutScreen::CloseFinishedGame(hero);
-    if (screen && m_Leave) screen->OnSummaryClosed(false);
+    if (screen && m_Leave) screen->OnSummaryClosed(false, m_ReturnToTown);
     if (KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get()) bar->SyncWithCrosscut(0.5f);
     if (KrySummaryBackgroundLayer* back = KrySummaryBackgroundLayer::Get()) {
         back->m_Active = false;
         back->m_SummaryRequested = false;
+        back->StopEffects();
     }
     if (m_SaveWasOn && !LumIsSaveSystemEnabled()) {
         LumSetSaveSystemEnabled(true);

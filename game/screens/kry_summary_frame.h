@@ -11,7 +11,9 @@
 #include <vector>
 
 namespace Vek {
+class EffectInstObj;
 class GUITextWidget;
+class Sound;
 class Texture;
 }  // namespace Vek
 class KryCharacter;
@@ -110,13 +112,33 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
     bool m_Unlocking = false;
     bool m_TodoPending = false;
     bool m_ReturnToTown = false;
+    // Set with ripe; cleared once the unlock window is made.
+    bool m_UnlockOffered = false;
     Vek::WeakPtr<Vek::GUIFrame> m_UnlockWindow;
     // After an avatar arrived with two or more still to come: the word that
     // the research goes on, placed, updated and drawn beside the frame; let
     // go once it has faded out.
     Vek::RefPtr<KrySummaryResDlg> m_ResearchDialog;
 
+    // The coins' loop while points flow into the score; the flag is set while
+    // it is meant to sound (also where no audio plays it).
+    bool m_PointsLoopOn = false;
+    f32 m_PointsLoopVolume = 0;
+    bool PointsLoopWanted() const;
+
+    // The tooltips of the stamped badges, of the stamped achievements and of
+    // the research square, for the cursor where it is; the frame's origin.
+    void ShowBadgeTooltips(f32 x, f32 y);
+    void ShowAchievementTooltips(f32 x, f32 y);
+    void ShowResearchTooltip(f32 x, f32 y);
+    // The achievement entry under the cursor, -1 for none.
+    s32 AchievementUnderCursor(f32 x, f32 y) const;
+
 private:
+    void StartPointsLoop();
+    void StopPointsLoop();
+    void UpdatePointsLoop(f32 dt);
+    void BuildAchievementTooltip(const KrySummaryAchievement& entry, f32 x, f32 y);
     void StepResearch(f32 dt);
     void StartUnlock();
     // A new research dialog in place of the old one, when avatars remain.
@@ -138,4 +160,11 @@ private:
     Vek::GUITextWidget* m_NextRankLabel = nullptr;
     Vek::RefPtr<Vek::Texture> m_GuiTexture;
     Vek::RefPtr<Vek::Texture> m_AchievementTexture;
+    Vek::RefPtr<Vek::Sound> m_PointsLoop;
+    // Per badge: its glow (made at the start) and its stamp (made when it is
+    // stamped); one stamp per stamped achievement.
+    Vek::RefPtr<Vek::EffectInstObj> m_BadgeGlow[kBadgeCount];
+    Vek::RefPtr<Vek::EffectInstObj> m_BadgeStamp[kBadgeCount];
+    std::vector<Vek::RefPtr<Vek::EffectInstObj>> m_StampEffects;
+    s32 m_PointsLoopSlot = -1;
 };

@@ -23,6 +23,11 @@ class LumAchievManager : public Vek::Object, public Vek::SingletonEx<LumAchievMa
     static constexpr u32 kCounterCount = 10;
     static constexpr u32 kMaxLevel = 3;
     static constexpr u8 kFileVersion = 2;
+    // A game's counters: the avatar score at the last game end, the stars
+    // value and the three badge counters.
+    static constexpr s32 kCounterScore = 0;
+    static constexpr s32 kCounterStars = 1;
+    static constexpr s32 kCounterBadge1 = 2;
 
     struct Record {
         u32 m_Level = 0;

@@ -45,6 +45,11 @@ struct LumFrontEndHooks {
     // kAvatarUnlockDone once the avatar is back on it.
     Vek::GUIFrame* (*m_CreateAvatarUnlock)(Vek::GUIFrame* summary, s32 avatar) = nullptr;
     static constexpr s32 kAvatarUnlockDone = 40;
+    // The avatar made the profile's flies back from the closed window onto
+    // the summary, which steps it (true while it flies) and draws it on top;
+    // its landing sends kAvatarUnlockDone.
+    bool (*m_StepAvatarFlyer)(f32 dt) = nullptr;
+    void (*m_DrawAvatarFlyer)() = nullptr;
 };
 
 LumFrontEndHooks& LumGetFrontEndHooks();

@@ -77,6 +77,8 @@ const bool g_HooksInstalled = [] {
     if (!hooks.m_CreateOptionsWindow)
         hooks.m_CreateOptionsWindow = []() -> Vek::GUIFrame* { return LumWindowOptions::Create(true); };
     if (!hooks.m_CreateAvatarUnlock) hooks.m_CreateAvatarUnlock = &LumCreateAvatarUnlockForSummary;
+    if (!hooks.m_StepAvatarFlyer) hooks.m_StepAvatarFlyer = &LumStepSummaryAvatarFlyer;
+    if (!hooks.m_DrawAvatarFlyer) hooks.m_DrawAvatarFlyer = &LumDrawSummaryAvatarFlyer;
     return true;
 }();
 

@@ -11,6 +11,7 @@
 #include "engine/gui/gui_frame.h"
 #include "engine/gui/gui_progressbar.h"
 #include "engine/gui/gui_text_widget.h"
+#include "launcher/core/lum_achiev_manager.h"
 
 class LumAchieveListboxItem;
 class LumAvatarButton;
@@ -22,9 +23,9 @@ class LumWindowAchievements : public Vek::GUIFrame {
     static constexpr s32 kAvatarEvent = 2;
     static constexpr s32 kLastListed = 70;
     // The counter block of a game in the achievement manager.
-    static constexpr s32 kCounterScore = 0;
-    static constexpr s32 kCounterStars = 1;
-    static constexpr s32 kCounterBadge1 = 2;
+    static constexpr s32 kCounterScore = LumAchievManager::kCounterScore;
+    static constexpr s32 kCounterStars = LumAchievManager::kCounterStars;
+    static constexpr s32 kCounterBadge1 = LumAchievManager::kCounterBadge1;
 
     enum ColorIndex : s32 {
         kInactiveTitle,

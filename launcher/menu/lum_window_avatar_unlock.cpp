@@ -51,22 +51,45 @@ void RegisterUnlockProps(Vek::CppClass* c) {
 }
 
 // Tells a summary frame that knows nothing of this window's interface when
-// the avatar is back on it; a flyer handed over lands at once.
+// the avatar is back on it. A flyer handed over flies on while the summary
+// steps it (without a summary it lands at once).
 class SummaryRelay final : public LumGenericSummaryFrame {
 public:
     void TakeFlyer(AvatarFlyer* flyer) override {
         if (!flyer) return;
-        Vek::RefPtr<AvatarFlyer> hold(flyer);
-        flyer->m_fTime = 2.5f;
-        flyer->Update(0.01f);
-        OnFlyerLanded();
+        if (AvatarFlyer* old = m_Flyer.Get()) {
+            Vek::Log(Vek::kLogWarning, "m_wpFlyer exists, logic error.");
+            Land(old);
+        }
+        if (!m_Summary.Get()) {
+            Land(flyer);
+            return;
+        }
+        m_Flyer = flyer;
     }
     void OnFlyerLanded() override { Tell(); }
     void OnUnlockClosedWithoutSet() override { Tell(); }
 
+    bool Step(f32 dt) {
+        Vek::RefPtr<AvatarFlyer> flyer(m_Flyer.Get());
+        if (!flyer) return false;
+        flyer->Update(dt);
+        return m_Flyer.Get() && !flyer->m_Ended;
+    }
+    void Draw() {
+        if (AvatarFlyer* flyer = m_Flyer.Get(); flyer && !flyer->m_Ended) flyer->Render();
+    }
+
     Vek::WeakPtr<Vek::GUIFrame> m_Summary;
+    Vek::WeakPtr<AvatarFlyer> m_Flyer;
 
 private:
+    // At its end at once: the landing is told, and it lets itself go.
+    static void Land(AvatarFlyer* flyer) {
+        Vek::RefPtr<AvatarFlyer> hold(flyer);
+        flyer->m_fTime = std::max(flyer->m_fTime, 1.79f);
+        flyer->Update(0.72f);
+    }
     void Tell() {
         Vek::RefPtr<Vek::GUIFrame> summary(m_Summary.Get());
         if (!summary) return;
@@ -90,12 +113,28 @@ Vek::GUIFrame* LumCreateAvatarUnlockForSummary(Vek::GUIFrame* summary, s32 avata
         const f32 x = f32(Vek::Root::Get()->GetScreenWidth()) / 2 + (summary->m_Size.m_X + width + 200) / 2 - width;
         window->SetPosition(Vek::Point3D_f32(x, window->m_Position.m_Y, window->m_Position.m_Z));
     }
-    window->LinkToSummary(summary, nullptr, 0, 0, 0);
+    // The avatar flies back onto the summary's avatar place, else onto its score.
+    Vek::Point3D_f32 target;
+    if (summary) {
+        target = Vek::Point3D_f32(summary->m_Position.m_X + summary->m_Size.m_X / 2, summary->m_Position.m_Y + 250, 0);
+        for (const char* place : {"avt_holder", "lbl_score_val"})
+            if (auto* w = Vek::VekCast<Vek::GUIWidget>(
+                    summary->FindObject(VekString(place), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets))) {
+                const Vek::TextRect r = w->GetRect(0, 0, 0);
+                target = Vek::Point3D_f32(f32(r.m_Left + r.m_Right) / 2, f32(r.m_Top + r.m_Bottom) / 2, 0);
+                break;
+            }
+    }
+    window->LinkToSummary(summary, nullptr, target.m_X, target.m_Y, target.m_Z);
     window->StartReveal();
     Relay().m_Summary = summary;
     LumGenericSummaryFrame::Register(&Relay());
     return window;
 }
+
+bool LumStepSummaryAvatarFlyer(f32 dt) { return Relay().Step(dt); }
+
+void LumDrawSummaryAvatarFlyer() { Relay().Draw(); }
 
 LumGenericSummaryFrame::~LumGenericSummaryFrame() {
     if (s_Instance == this) s_Instance = nullptr;

@@ -134,3 +134,6 @@ class LumAvatarUnlockFadeCtrl : public Vek::AppObject, public Vek::SingletonEx<L
 // yet, not inserted). Its callbacks reach the summary as the command
 // LumFrontEndHooks::kAvatarUnlockDone once the avatar is back there.
 Vek::GUIFrame* LumCreateAvatarUnlockForSummary(Vek::GUIFrame* summary, s32 avatar);
+// The flyer handed back to that summary: one step (true while it flies), and its drawing.
+bool LumStepSummaryAvatarFlyer(f32 dt);
+void LumDrawSummaryAvatarFlyer();

@@ -4,8 +4,10 @@
 // out will) sees the quest's page with its title and its one long chamber;
 // a click on the chamber enters the quest's level, the cook's kitchen at its
 // end. A death in a mastered quest asks through the quest death frame how to
-// go on; without golden keys the way back to town is the one open. With
-// "VEK_PROGRAM_SHOTS" naming a folder, the pictures are kept there.
+// go on; without golden keys the way back to town is the one open. Hell's
+// quest done, the crosscut's way down plays the outro film and then the
+// run's summary. With "VEK_PROGRAM_SHOTS" naming a folder, the pictures are
+// kept there.
 
 #include "tests/program/level_driver.h"
 
@@ -15,23 +17,39 @@
 #include <csignal>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
-class CrosscutQuest : public VekTest::LevelDriver {};
+class CrosscutQuest : public VekTest::LevelDriver {
+protected:
+    // Started with the settings (the developer's crosscut setting among
+    // them) past the opening and set out onto the crosscut, the pointer off
+    // it; the window's id ("" when a step failed) and the mark after setting out.
+    std::string StartOnTheCrosscut(const VekTest::VirtualDisplay& display,
+                                   const std::vector<std::pair<std::string, std::string>>& env, pid_t& pid,
+                                   size_t& mark) {
+        pid = StartToMenu(display, env);
+        const std::string window = display.WaitForWindow("Kryvane", 10000);
+        if (window.empty()) return window;
+        SkipOpening(display, pid, window);
+        if (HasFatalFailure() ||
+            !StartAndSetOut(display, pid, "LumGameIntroPlayer -> starting kry (intro over)", mark) ||
+            !PointerOffTheCrosscut(display))
+            return {};
+        return window;
+    }
+};
 
 TEST_F(CrosscutQuest, TheQuestsPageLeadsIntoItsLevel) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
-    const pid_t pid =
-        StartToMenu(display, {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_QUEST", "0"}});
-    const std::string window = display.WaitForWindow("Kryvane", 10000);
-    ASSERT_FALSE(window.empty());
-    SkipOpening(display, pid, window);
-    if (HasFatalFailure()) return;
+    pid_t pid = -1;
     size_t mark = 0;
-    ASSERT_TRUE(StartAndSetOut(display, pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
-    ASSERT_TRUE(PointerOffTheCrosscut(display));
+    const std::string window = StartOnTheCrosscut(
+        display, {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_QUEST", "0"}}, pid, mark);
+    ASSERT_FALSE(window.empty());
     size_t from = 0;
     ASSERT_TRUE(
         WaitForSteps(pid,
@@ -84,6 +102,40 @@ TEST_F(CrosscutQuest, ADeathInAMasteredQuestAsksForTheWayOn) {
     }
     ASSERT_TRUE(WaitForLog(pid, "KryQuestDeathFrame -> back to the town", 2000, asked)) << Log().substr(asked);
     EXPECT_EQ(Log().find("KryQuestDeathFrame -> the quest again", asked), std::string::npos);
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+TEST_F(CrosscutQuest, HellsQuestDoneTheWayDownPlaysTheOutroAndThenTheSummary) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    pid_t pid = -1;
+    size_t mark = 0;
+    const std::string window = StartOnTheCrosscut(
+        display,
+        {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_QUEST", "2"}, {"KRY_DEV_QUEST_DONE", "1"}}, pid,
+        mark);
+    ASSERT_FALSE(window.empty());
+    size_t from = 0;
+    ASSERT_TRUE(WaitForSteps(pid,
+                             {"KRY_DEV_QUEST: the first game is ", "KRY_DEV_QUEST_DONE: the quest game's ",
+                              "KryDev -> crosscut go down at "},
+                             from, 30000))
+        << Log();
+    // The way down: the outro's film with its subtitles, which the first
+    // quest level cannot skip.
+    const size_t down = Mark();
+    ASSERT_TRUE(ClickReportedUntil(display, pid, down, "KryDev -> crosscut go down at ", "KryOutro -> the film plays"))
+        << Log().substr(down);
+    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    KeepPicture(display.Capture(window), "outro");
+    ASSERT_TRUE(WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 240000, down)) << Log().substr(down);
+    EXPECT_EQ(
+        Log().find("KrySummaryFrame -> the run's summary opens", down) > Log().find("KryOutro -> the film plays", down),
+        true)
+        << "the summary after the film";
+    ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, down, [&](const char* what) {
+        KeepPicture(Still(display, window), std::string("outro_then_") + what);
+    })) << Log().substr(down);
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -248,6 +249,82 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
         killed = fought.m_Values.m_Kills > kills;
     }
     EXPECT_TRUE(killed) << fought.m_Values;
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+// The first game played from its first level down each level's stairs: the
+// crosscut leads into the next level until the last one's stairs, where its
+// way down closes the game through the run's summary; the summary's count
+// stamps the badges (one answers the pointer with its tooltip), and the
+// to-do page's way to the town leads back up to the town.
+TEST_F(GameRun, TheFirstGamesLevelsDownTheirStairsEndInTheSummaryWhoseWayToTheTownLeadsThere) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    pid_t pid = -1;
+    // A first game of three levels.
+    const std::string window = Begin(display, pid, {{"KRY_DEV_SEED", "7"}});
+    ASSERT_FALSE(window.empty());
+    const size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
+    ASSERT_NE(mark, std::string::npos);
+    size_t at = mark;
+    int levels = 0;
+    for (int level = 0; level < 8; ++level) {
+        const std::string index = std::to_string(level);
+        const Sight in = WaitForSight(
+            pid, at, [&](const Sight& s) { return s.m_Values.m_Level == index; }, 30000);
+        ASSERT_EQ(in.m_Values.m_Level, index) << Log().substr(at);
+        EXPECT_EQ(GameShown(at), "0_maze");
+        ++levels;
+        Keep(Still(display, window), "first_game_level_" + index);
+        ASSERT_TRUE(TakeTheStairsBeside(display, pid, at)) << "the hero did not take the stairs\n" << Log().substr(at);
+        size_t left = at;
+        ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer"}, left, 60000));
+        // The crosscut offers the next level's chamber, or, after the last
+        // level, its way down.
+        const std::string next = "KryDev -> crosscut chamber " + std::to_string(level + 1) + " at ";
+        bool down = false, onward = false;
+        for (int wait = 0; wait < 120 && !down && !onward; ++wait) {
+            down = WaitForLog(pid, "KryDev -> crosscut go down at ", 250, left);
+            onward = !down && WaitForLog(pid, next.c_str(), 10, left);
+        }
+        ASSERT_TRUE(down || onward) << Log().substr(left);
+        if (down) break;
+        ASSERT_TRUE(GoOnIntoTheLevel(display, pid, left, level + 1)) << Log().substr(left);
+        ASSERT_TRUE(WaitForSteps(
+            pid, {"KryCrosscutScreen -> starting the current level", "KryDungeon -> first frame drawn"}, left, 60000));
+        at = left;
+    }
+    EXPECT_EQ(levels, 3) << "the first game's levels";
+    const size_t end = Mark();
+    auto seen = [&](const char* what) {
+        Keep(Still(display, window), what);
+        // Counted in full: the pointer on the first stamped badge shows its tooltip.
+        const std::string log = Log();
+        const size_t badge = log.find("KrySummaryFrame -> badge ", end);
+        int index = 0, x = 0, y = 0;
+        if (std::string(what) == "summary_2" && badge != std::string::npos &&
+            std::sscanf(log.c_str() + badge, "KrySummaryFrame -> badge %d stamped at %d %d", &index, &x, &y) == 3) {
+            MoveTo(display, WindowPixel(x), WindowPixel(y));
+            Settle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            Keep(Still(display, window), "summary_badge_tooltip");
+        }
+    };
+    ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, end, seen, true)) << Log().substr(end);
+    EXPECT_TRUE(WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 10, end));
+    EXPECT_TRUE(WaitForLog(pid, "KrySummaryFrame -> badge ", 10, end)) << "a badge was stamped";
+    ASSERT_TRUE(WaitForLog(pid, "KryCrosscutScreen -> game 0_maze finished", 10000, end)) << Log().substr(end);
+    ASSERT_TRUE(WaitForLog(pid, "KryCrosscutScreen -> back up to the town", 10000, end)) << Log().substr(end);
+    ASSERT_TRUE(WaitForLog(pid, "KryTownClassic -> at Town Mid, the cathedral's door at ", 30000, end))
+        << Log().substr(end);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Keep(Still(display, window), "summary_to_the_town");
+    // Back down through the cathedral, the crosscut plans the next game.
+    const size_t town = Log().find("KryCrosscutScreen -> back up to the town", end);
+    ASSERT_TRUE(ThroughTheCathedral(display, pid, town)) << Log().substr(town);
+    WaitForLog(pid, "KryFlexiFrame -> opened in layout ", 30000, town);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Keep(Still(display, window), "summary_town_back_to_the_crosscut");
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 

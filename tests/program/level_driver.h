@@ -462,15 +462,23 @@ protected:
     // (in the middle of the 1920 x 1200 screen; the summary's ok near its
     // foot), and the window of an avatar the run unlocks closed by its ok;
     // `seen` is told "close_question", "summary_1" to "summary_4" before the
-    // summary's oks and "summary_avatar_unlock". True once the finished game
-    // closed.
+    // summary's oks and "summary_avatar_unlock". With toTown the to-do
+    // page is left by its way to the town (`seen` told "summary_todo"
+    // before). True once the finished game closed.
     bool GoDownFromTheCrosscut(const VirtualDisplay& display, pid_t pid, size_t from,
-                               const std::function<void(const char*)>& seen = {}) {
+                               const std::function<void(const char*)>& seen = {}, bool toTown = false) {
         bool asked = false;
         int summaryShots = 0;
         size_t unlockSeen = std::string::npos;
         for (int click = 0; click < 40; ++click) {
             if (WaitForLog(pid, "KryCrosscutScreen -> game ", 10, from)) return true;
+            if (toTown && WaitForLog(pid, "KrySummaryFrame -> the to-do page, its way to the town at ", 10, from)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                if (seen) seen("summary_todo");
+                return ClickReportedUntil(display, pid, from,
+                                          "KrySummaryFrame -> the to-do page, its way to the town at ",
+                                          "KryCrosscutScreen -> game ");
+            }
             // A newly researched avatar's window, once it has revealed the avatar: its ok.
             const std::string log = Log();
             const size_t unlock = log.rfind("KrySummaryFrame -> avatar ");

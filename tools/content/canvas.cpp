@@ -261,7 +261,7 @@ void Canvas::MaskEllipse(s32 x, s32 y, s32 w, s32 h, bool inside) {
 }
 
 bool Canvas::Text(const std::string& ttfBytes, const std::string& utf8, s32 pixels, u32 color, s32 x, s32 y, s32 w,
-                  s32 h) {
+                  s32 h, bool fit) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return false;
     FT_Face face = nullptr;
@@ -279,9 +279,17 @@ bool Canvas::Text(const std::string& ttfBytes, const std::string& utf8, s32 pixe
     }
     // The pen width first, then the glyphs, on a baseline that centres the
     // face's ascender-to-descender box.
-    s32 width = 0;
-    for (u32 code : codes)
-        if (ok && FT_Load_Char(face, code, FT_LOAD_DEFAULT) == 0) width += s32(face->glyph->advance.x >> 6);
+    auto measure = [&] {
+        s32 advance = 0;
+        for (u32 code : codes)
+            if (ok && FT_Load_Char(face, code, FT_LOAD_DEFAULT) == 0) advance += s32(face->glyph->advance.x >> 6);
+        return advance;
+    };
+    s32 width = measure();
+    if (ok && fit && width > w && w > 0) {
+        ok = FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::max<s64>(1, s64(pixels) * w / width))) == 0;
+        width = measure();
+    }
     if (ok) {
         const s32 ascender = s32(face->size->metrics.ascender >> 6), descender = s32(face->size->metrics.descender >> 6);
         s32 penX = x + (w - width) / 2;

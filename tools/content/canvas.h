@@ -66,9 +66,10 @@ public:
     void MaskEllipse(s32 x, s32 y, s32 w, s32 h, bool inside = true);
 
     // The text rendered with a TrueType file at a pixel size, centred in the
-    // rectangle; false when the font cannot be used.
-    bool Text(const std::string& ttfBytes, const std::string& utf8, s32 pixels, u32 color, s32 x, s32 y, s32 w,
-              s32 h);
+    // rectangle; false when the font cannot be used. With fit, a line wider
+    // than the rectangle is set smaller, so that it fits its width.
+    bool Text(const std::string& ttfBytes, const std::string& utf8, s32 pixels, u32 color, s32 x, s32 y, s32 w, s32 h,
+              bool fit = false);
 
     // The picture as a PNG file (RGBA, rows top first).
     std::string Png() const;

@@ -13,7 +13,7 @@ namespace VekContent {
 namespace {
 
 // Raised whenever the pictures below change, so that cached films are made again.
-constexpr int kFilmLookVersion = 6;
+constexpr int kFilmLookVersion = 7;
 constexpr f32 kPi = 3.14159265f;
 
 // The paintings of the free art the films are made of, and its fog.
@@ -388,7 +388,9 @@ bool BuildFilm(Context& ctx, const VekString& entry, const FilmSpec& spec, const
     Canvas title;
     if (!spec.m_Title.empty()) {
         title = Canvas(spec.m_Width, spec.m_Height);
-        if (!title.Text(fontBytes, spec.m_Title, spec.m_Height / 6, 0xFFF4E2B8u, 0, 0, spec.m_Width, spec.m_Height * 4 / 5))
+        // A long title is set smaller, inside a margin of a twentieth of the width.
+        if (!title.Text(fontBytes, spec.m_Title, spec.m_Height / 6, 0xFFF4E2B8u, spec.m_Width / 20, 0,
+                        spec.m_Width - spec.m_Width / 10, spec.m_Height * 4 / 5, true))
             return ctx.Error(entry, "the title font cannot be used");
     }
     const Sampler& fog = *art.Find(kFog);

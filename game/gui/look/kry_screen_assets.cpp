@@ -93,8 +93,7 @@ const std::vector<KryScreenSprites>& Sprites() {
         // The surface's top sheet and the light over a hovered chamber; a
         // quest chamber's glow, shine, side frame, ornaments, plaque, medals
         // and the play time's hourglass.
-        {"the crosscut screen", "textures\\crosscut.tex",
-         Join({{1, 5, 6, 17, 19}, Span(50, 53), Span(73, 83)})},
+        {"the crosscut screen", "textures\\crosscut.tex", Join({{1, 5, 6, 17, 19}, Span(50, 53), Span(73, 83)})},
         // The band beneath a quest chamber.
         {"the crosscut screen", kGui, Join({Span(55, 61), {812}})},
         // The tiled earth of each theme and the flames of hell.
@@ -107,6 +106,8 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the crosscut screen", "textures\\cc_wiz.tex", {18, 19}},
         // The run summary's badges, their glow and an achievement level's frames.
         {"the run summary", "textures\\gui_kry.tex", {701, 702, 703, 704, 718, 719, 720}},
+        // The embers' glow behind the run summary.
+        {"the run summary", "textures\\effects.tex", {34}},
         // The munitions row's icons: fire, ice, poison and epic arrows, fire and ice bolts.
         {"the munitions row", kGui, Span(576, 581)},
         // The stats window's icons of life, mana, prizes and gold, its band and the level-up glow.
@@ -179,6 +180,13 @@ const std::vector<KryScreenFile>& Files() {
         {"the run summary", "frames\\nothing.vek"},
         {"the run summary", "sound_kry\\summary_badge.ogg"},
         {"the run summary", "sound_kry\\summary_achie.ogg"},
+        {"the run summary", "sound_kry\\summary_points_loop.ogg"},
+        {"the run summary", "effects\\summary_back_fx.vek"},
+        {"the run summary", "effects\\summary_back_init_fx.vek"},
+        {"the run summary", "effects\\summary_back_end_fx.vek"},
+        {"the run summary", "effects\\badge_glow.vek"},
+        {"the run summary", "effects\\element_stamped_summary_fx.vek"},
+        {"the run summary", "effects\\summary_achiev_stamp_fx.vek"},
         {"the lock-break widget", "effects\\break_widget_fx.vek"},
         {"the lock-break widget", "effects\\break_widget_back_fx.vek"},
         {"the lock-break widget", "sound_kry\\lock_load.ogg"},

@@ -167,6 +167,7 @@ TEST(ScreenAssets, EverySpriteTheHudAndTheScreensNameIsInTheirList) {
         {"kry_pad_pointer.cpp", {"the pad pointer"}, {{"m_DungeonTexture", "textures\\dungeon.tex"}}},
         {"kry_crosscut_screen.cpp", {"the crosscut screen"}, {}},
         {"kry_summary_frame.cpp", {"the run summary"}, {{"m_AchievementTexture", "achiev\\achiev_kry.tex"}}},
+        {"kry_summary_background.cpp", {"the run summary"}, {{"m_Texture", "textures\\effects.tex"}}},
         {"kry_crosscut_render.cpp",
          {"the crosscut screen"},
          {{"m_CrosscutTexture", "textures\\crosscut.tex"},

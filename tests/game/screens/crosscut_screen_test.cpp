@@ -7,6 +7,7 @@
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
+#include "engine/gui/base/tooltip.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
@@ -27,6 +28,7 @@
 #include "game/hud/kry_hud_windows.h"
 #include "game/hud/kry_outro.h"
 #include "game/screens/kry_crosscut_screen.h"
+#include "game/screens/kry_flexi_frame.h"
 #include "game/screens/kry_game_close_confirm.h"
 #include "game/screens/kry_summary_background.h"
 #include "game/screens/kry_summary_frame.h"
@@ -157,6 +159,35 @@ TEST_F(CrosscutTest, ALevelEnteredFromThePassedSideStandsTheHeroAtItsExit) {
     EXPECT_FALSE(Send(m_Screen.Get(), S::kEnterLevel, nullptr));
     EXPECT_TRUE(log.Contains("Confirm start game: level is null"));
     EXPECT_EQ(Transitions(), 0u);
+}
+
+// An open quest game's page has its way down: at quest level 1 usable once
+// the quest is done; a mastering quest's closes it while it is not done.
+TEST_F(CrosscutTest, AnOpenQuestsWayDownFollowsItsLevelAndWhetherItIsDone) {
+    struct Case {
+        u8 level;
+        bool completed, enabled;
+        s32 event;
+        const char* label;
+    };
+    for (const Case& c : {Case{1, false, false, S::kGoDownQuest, "cc_go_down_quest_2"},
+                          Case{1, true, true, S::kGoDownQuest, "cc_go_down_quest_2"},
+                          Case{2, false, true, S::kCloseGame, "cc_go_down_quest_close"},
+                          Case{3, true, true, S::kGoDownQuest, "cc_go_down_quest_complete"}}) {
+        SCOPED_TRACE(c.level * 10 + c.completed);
+        Levels(1);
+        KryFlexiGame* quest = Open();
+        quest->SetTileset(2);
+        quest->SetQuestLevel(c.level);
+        quest->m_LevelsOpen = s8(c.completed ? 2 : 1);
+        m_Screen->Rebuild();
+        Vek::GUIButton* down = m_Screen->m_GoDownButton.Get();
+        ASSERT_TRUE(down);
+        EXPECT_EQ(down->m_Enabled, c.enabled);
+        EXPECT_EQ(down->m_EventID, c.event);
+        EXPECT_STREQ(down->GetLabel().c_str(), c.label);
+        EXPECT_GE(down->m_Size.m_X, 360.0f);
+    }
 }
 
 TEST_F(CrosscutTest, TheCompletedHellQuestsWayDownShowsTheOutroOnceThenTheSummary) {
@@ -346,6 +377,37 @@ TEST_F(CrosscutTest, TheSummaryCountsTheGamesLengthThenClosesItAndBeginsTheNext)
     EXPECT_TRUE(Settle());
 }
 
+// The to-do page's way to the town leads up to the town, and the next game
+// is planned once the player comes back to the crosscut (the game-length
+// frame does not stand over the town); staying there plans it at once.
+TEST_F(CrosscutTest, TheToDoPagesWayToTheTownLeadsThereAndLeavesTheNextGamesPlanForTheCrosscut) {
+    using F = KrySummaryFrame;
+    for (const bool toTown : {false, true}) {
+        SCOPED_TRACE(toTown ? "to the town" : "stay");
+        Levels(3);
+        Open()->m_LevelsOpen = s8(Open()->GetLevelCount() + 1);
+        ShowIdle();
+        Vek::RefPtr<F> summary(new F("Summary Frame"));
+        m_Hud->InsertObject(summary.Get(), 0, 0);
+        for (int i = 0; i < 200 && summary->m_Phase != F::kWaiting; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        Vek::GUINotifyEvent ok(F::kOk, nullptr), stay(F::kLeave, nullptr);
+        summary->OnEvent(ok);
+        summary->UpdateAt(0.05f, 0, 0, 0);
+        ASSERT_EQ(summary->m_Phase, F::kToDo);
+        summary->OnEvent(toTown ? ok : stay);
+        EXPECT_EQ(InApp("KryTownTownTransition").size(), toTown ? 1u : 0u);
+        EXPECT_TRUE(InApp("KryMenuSelectTransition").empty()) << "not the select screen";
+        EXPECT_EQ(KryFlexiFrame::Get() != nullptr, !toTown);
+        // Back from the town, the screen plans it.
+        if (toTown) m_Screen->Show(true);
+        EXPECT_TRUE(KryFlexiFrame::Get());
+        if (KryFlexiFrame* flexi = KryFlexiFrame::Get()) m_Hud->RemoveObject(flexi, VEK_GROUP_MULTIPLE);
+        m_Hud->RemoveObject(summary.Get(), VEK_GROUP_MULTIPLE);
+        for (Vek::Object* o : InApp("KryTownTownTransition")) m_App->RemoveObject(o, VEK_GROUP_MULTIPLE);
+        for (Vek::Object* back : InApp("KrySummaryBackgroundLayer")) m_App->RemoveObject(back, VEK_GROUP_MULTIPLE);
+    }
+}
+
 // The summary of the open game, made of three levels of the length in all.
 class SummaryTest : public CrosscutTest {
 protected:
@@ -532,6 +594,106 @@ TEST_F(SummaryTest, NineRunAchievementsStampSixAndCountNine) {
     EXPECT_EQ(summary->FinalScore(Score()), opening + 30 + 9 * 50);
 }
 
+// The first line of the tooltip started this frame; empty for none.
+std::string TooltipTitle() {
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    if (!tips || !tips->m_Requested || !tips->m_Content || tips->m_Content->m_Lines.empty()) return {};
+    auto* line = dynamic_cast<Vek::ToolTipText*>(tips->m_Content->m_Lines[0]);
+    return line ? std::string(line->m_Text.c_str()) : std::string();
+}
+
+TEST_F(SummaryTest, StampedBadgesAndAchievementsAnswerThePointerWithTheirTexts) {
+    using F = KrySummaryFrame;
+    const s32 game = m_Game->GetAchievementValue();
+    for (u32 i = 1; i <= 8; ++i) {
+        m_Achievements->GetRecord(i)->m_Level = 1;
+        m_Achievements->GetRecord(i)->m_GameValue = game;
+        m_Hero->AddUnlockedAchievement(i, 1);
+    }
+    // Heart of iron and the blade; the clean sweep is pending.
+    F* summary = Open({.sweepPending = true});
+    ASSERT_EQ(summary->m_BadgeNumber, 2);
+    Vek::Root* root = Vek::Root::Get();
+    root->m_CursorInWindow = 1;
+    auto text = [root](const char* key) { return std::string(root->GetString(VekString(key)).c_str()); };
+    const f32 bx = f32(summary->m_BadgeRowX), by = summary->m_BadgeRowY;
+    const f32 ax = f32(summary->m_AchievementRowX), w = f32(summary->m_AchievementRowWidth);
+    struct Case {
+        f32 x, y;
+        bool stamped;
+        std::string title;
+    };
+    const Case cases[] = {
+        {bx, by, false, ""},  // not stamped yet
+        {bx, by, true, text("wnd_summary_heart_iron_title_ttip")},
+        {bx + 79 + 39, by - 39, true, text("wnd_summary_blade_title_ttip")},  // the second slot's corner
+        {bx + 79 + 41, by, true, ""},                                         // beside the row
+        {ax + 43 * 2, 708 + 43, true, summary->m_RunAchievements[5].m_Title.c_str()},
+        {ax + w, 750, true, summary->m_RunAchievements[6].m_Title.c_str()},  // the plus sign: the seventh
+        {ax + 43 * 2, 708 + 43 * 2, true, ""},                               // no third row is drawn
+    };
+    for (const Case& c : cases) {
+        if (c.stamped) PlayToWaiting();
+        root->GetInput().m_CursorX = s32(std::lround(c.x + summary->m_Position.m_X));
+        root->GetInput().m_CursorY = s32(std::lround(c.y + summary->m_Position.m_Y));
+        Vek::TooltipSystem::Get()->m_Requested = false;
+        root->GetInput().m_InputBlocked = 0;  // as each frame begins
+        summary->UpdateAt(0.01f, 0, 0, 0);
+        EXPECT_EQ(TooltipTitle(), c.title) << "at " << c.x << " " << c.y;
+    }
+    // Where the darkness blocks the input nothing answers.
+    root->GetInput().m_CursorX = s32(bx + summary->m_Position.m_X);
+    root->GetInput().m_CursorY = s32(by + summary->m_Position.m_Y);
+    Vek::TooltipSystem::Get()->m_Requested = false;
+    root->GetInput().BlockForFrame();
+    summary->UpdateAt(0.01f, 0, 0, 0);
+    EXPECT_EQ(TooltipTitle(), "");
+    root->GetInput().m_InputBlocked = 0;
+    root->m_CursorInWindow = 0;
+}
+
+TEST_F(SummaryTest, ThePointsLoopSoundsWhileTheCountRunsAndNotWhileItWaitsAtAnAvatar) {
+    using F = KrySummaryFrame;
+    for (const bool avatarOnTheWay : {false, true}) {
+        if (avatarOnTheWay) AvatarTiers();
+        if (m_Summary) m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
+        F* summary = Open({});
+        summary->UpdateAt(0.5f, 0, 0, 0);
+        EXPECT_FALSE(summary->m_PointsLoopOn) << "silent in the pause";
+        summary->UpdateAt(0.6f, 0, 0, 0);
+        summary->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_EQ(summary->m_Phase, F::kCounting);
+        EXPECT_TRUE(summary->m_PointsLoopOn) << "the coins sound while the points flow";
+        PlayToWaiting();
+        for (int i = 0; i < 80; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_EQ(summary->m_Ripe, avatarOnTheWay);
+        EXPECT_FALSE(summary->m_PointsLoopOn) << (avatarOnTheWay ? "waiting at the avatar" : "all counted");
+        Ok();
+        if (!avatarOnTheWay) {
+            summary->UpdateAt(0.05f, 0, 0, 0);
+            EXPECT_EQ(summary->m_Phase, F::kToDo);
+            EXPECT_FALSE(summary->m_PointsLoopOn);
+        }
+    }
+    if (Vek::RefPtr<Vek::GUIFrame> window = m_Summary->m_UnlockWindow.Get())
+        m_Hud->RemoveObject(window.Get(), VEK_GROUP_MULTIPLE);
+}
+
+TEST_F(SummaryTest, ItsCloseCountsTheEarnedBadgesAndKeepsTheScoreInTheProfilesCounters) {
+    s32* counters = m_Achievements->m_Counters[0];
+    counters[LumAchievManager::kCounterBadge1 + 1] = 4;
+    counters[LumAchievManager::kCounterBadge1 + 2] = INT32_MAX;
+    KrySummaryFrame* summary = Open({.sweepPending = false});
+    ASSERT_EQ(summary->m_BadgeNumber, 3);
+    PlayToWaiting();
+    summary->Close(true);
+    EXPECT_EQ(counters[LumAchievManager::kCounterBadge1], 1);
+    EXPECT_EQ(counters[LumAchievManager::kCounterBadge1 + 1], 5);
+    EXPECT_EQ(counters[LumAchievManager::kCounterBadge1 + 2], INT32_MAX) << "a full counter stays";
+    EXPECT_EQ(counters[LumAchievManager::kCounterScore], s32(Score()));
+    EXPECT_GT(Score(), 0u);
+}
+
 TEST_F(SummaryTest, TheCountWaitsAtTheNextAvatarWhichOkUnlocksOnce) {
     using F = KrySummaryFrame;
     AvatarTiers();
@@ -566,6 +728,33 @@ TEST_F(SummaryTest, TheCountWaitsAtTheNextAvatarWhichOkUnlocksOnce) {
     EXPECT_GT(Score(), waitsAt) << "after the unlock the count goes on (up to the next avatar)";
     EXPECT_EQ(m_Avatars->m_Unlocked, unlocked) << "one avatar, once";
     EXPECT_EQ(summary->FinalScore(Score()), 930u);
+}
+
+// An avatar made the profile's on the unlock window flies back onto the
+// summary (the window hands its flyer over as it goes): the unlock is done
+// when it lands, not at once.
+TEST_F(SummaryTest, AnAvatarHandedBackFliesOntoTheSummaryBeforeTheUnlockIsDone) {
+    AvatarTiers();
+    KrySummaryFrame* summary = Open({});
+    PlayToWaiting();
+    for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    ASSERT_TRUE(summary->m_Ripe);
+    Ok();
+    Vek::RefPtr<Vek::GUIFrame> window(summary->m_UnlockWindow.Get());
+    ASSERT_TRUE(window);
+    // Its close unlocks the avatar and hands the flyer over.
+    m_Avatars->UnlockAvatar(m_Avatars->m_ResearchedAvatar);
+    m_Hud->RemoveObject(window.Get(), VEK_GROUP_MULTIPLE);
+    window = nullptr;
+    ASSERT_TRUE(LumGenericSummaryFrame::Get());
+    auto* flyer = new AvatarFlyer;
+    flyer->Start(nullptr, 900, 300, 0, 300, 250, 0, 1);
+    LumGenericSummaryFrame::Get()->TakeFlyer(flyer);
+    EXPECT_TRUE(summary->m_Unlocking) << "the avatar is on its way";
+    int frames = 0;
+    for (; frames < 80 && summary->m_Unlocking; ++frames) summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_FALSE(summary->m_Unlocking) << "it landed";
+    EXPECT_GE(frames, 30) << "after its flight of 1.8 s";
 }
 
 TEST_F(SummaryTest, AfterAnUnlockTheResearchWordWaitsThenOkOrItsButtonsDismissIt) {

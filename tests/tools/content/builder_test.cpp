@@ -266,6 +266,26 @@ TEST_F(Builder, SpriteLayersGlowClearAndFade) {
     EXPECT_EQ(at(3, 0, 2), 0xFF808080u);
 }
 
+// A film's title wider than its box is set smaller to fit it; without fit
+// it runs over the box's sides (the outro films' long titles were cut).
+TEST(CanvasText, ALineSetToFitStaysInsideItsBoxWidth) {
+    const std::string font =
+        VekTest::ReadFileBytes(std::filesystem::path("/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf"));
+    if (font.empty()) GTEST_SKIP() << "needs fonts-liberation";
+    auto outside = [&](bool fit) {
+        VekContent::Canvas c(200, 60);
+        EXPECT_TRUE(c.Text(font, "THE WARRIOR PREVAILS", 30, 0xFFFFFFFFu, 10, 0, 180, 60, fit));
+        s32 inside = 0, beyond = 0;
+        for (s32 y = 0; y < c.Height(); ++y)
+            for (s32 x = 0; x < c.Width(); ++x)
+                if (c.At(x, y) >> 24) ++(x < 10 || x >= 190 ? beyond : inside);
+        EXPECT_GT(inside, 0);
+        return beyond;
+    };
+    EXPECT_GT(outside(false), 0);
+    EXPECT_EQ(outside(true), 0);
+}
+
 TEST_F(Builder, SpriteSheetErrorsWriteNothing) {
     struct Case {
         const char* source;

@@ -402,7 +402,7 @@ TEST_F(CreatureChecks, EverySpriteTheHudAndTheScreensDrawIsOnItsSheet) {
     };
     const Sheet sheets[] = {{"textures\\gui_kry.tex", "gui.sprites", 1316},
                             {"textures\\dungeon.tex", "dungeon.sprites", 228},
-                            {"textures\\effects.tex", "effects.sprites", 23},
+                            {"textures\\effects.tex", "effects.sprites", 35},
                             {"textures\\selscreen.tex", "selscreen.sprites", 2},
                             {"textures\\launcher_gui.tex", "launcher.sprites", 138}};
     // The sheets with one sprite blank, or one sheet's count lowered.
@@ -431,12 +431,18 @@ TEST_F(CreatureChecks, EverySpriteTheHudAndTheScreensDrawIsOnItsSheet) {
         const char* m_Message;
     } cases[] = {
         {"gui.sprites", 781, "", 0, "the boss bar: sprite 781 of textures\\gui_kry.tex, which it draws, shows nothing"},
-        {"gui.sprites", 160, "", 0, "the lower bar: sprite 160 of textures\\gui_kry.tex, which it draws, shows nothing"},
+        {"gui.sprites", 160, "", 0,
+         "the lower bar: sprite 160 of textures\\gui_kry.tex, which it draws, shows nothing"},
         {"gui.sprites", 43, "", 0, "the level-up notification: sprite 43 of textures\\gui_kry.tex"},
         {"gui.sprites", 360, "", 0, "the top bar: sprite 360 of textures\\gui_kry.tex"},
-        {"", 0, "gui.sprites", 1315, "the level-up frame: sprite 1315 of textures\\gui_kry.tex, which it draws, is missing"},
-        {"dungeon.sprites", 226, "", 0, "the death screen: sprite 226 of textures\\dungeon.tex, which it draws, shows nothing"},
-        {"", 0, "effects.sprites", 22, "the mana orb: sprite 22 of textures\\effects.tex, which it draws, is missing"},
+        {"", 0, "gui.sprites", 1315,
+         "the level-up frame: sprite 1315 of textures\\gui_kry.tex, which it draws, is missing"},
+        {"dungeon.sprites", 226, "", 0,
+         "the death screen: sprite 226 of textures\\dungeon.tex, which it draws, shows nothing"},
+        {"effects.sprites", 22, "", 0,
+         "the mana orb: sprite 22 of textures\\effects.tex, which it draws, shows nothing"},
+        {"", 0, "effects.sprites", 34,
+         "the run summary: sprite 34 of textures\\effects.tex, which it draws, is missing"},
         {"selscreen.sprites", 1, "", 0, "the character select screen: sprite 1 of textures\\selscreen.tex"},
         {"launcher.sprites", 10, "", 0, "the hall of fame: sprite 10 of textures\\launcher_gui.tex"},
     };

@@ -14,6 +14,7 @@
 #include "engine/core/files/pac_package.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/resources/matrix_manager.h"
+#include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/textures/texture.h"
@@ -515,18 +516,21 @@ TEST_F(Creatures, TheSwingsEffectEnds) {
 
 // Every particle effect of the package, played alone for a quarter of a
 // second in the middle of the screen, shows particles (a neighbour's spill
-// can neither hide nor stand in for an empty effect).
+// can neither hide nor stand in for an empty effect, and each plays from the
+// same random draws, whatever effects the package holds before it).
 TEST_F(Creatures, EveryEffectShowsParticles) {
     std::vector<std::string> paths;
     for (const auto& [entry, where] : m_Package->GetTable().m_Entries)
         if (entry.rfind("effects\\", 0) == 0) paths.push_back(entry);
     ASSERT_GE(paths.size(), 60u);
     const f32 x = f32(m_Width / 2), y = f32(m_Height * 2 / 3);
+    const RandomEngine draws = GetRandomEngine();
     for (const std::string& path : paths) {
         RefPtr<ParticleEffect> effect(EffectManager::Get()->GetEffect(path, true));
         effect->Release();
         ASSERT_TRUE(effect) << path;
         BeginFrame(0xFF202020u);
+        GetRandomEngine().Seed(1);
         auto inst = std::make_unique<EffectInstanceBase>();
         inst->SetEffect(effect.Get());
         for (int k = 0; k < 15; ++k) inst->Update(1.0f / 60, 0, x, y, 0, 1);
@@ -541,6 +545,7 @@ TEST_F(Creatures, EveryEffectShowsParticles) {
         }
         EXPECT_GT(shown, 10) << path << " shows nothing";
     }
+    GetRandomEngine() = draws;
 }
 
 }  // namespace
