@@ -288,6 +288,9 @@ TEST_F(NpcWindow, ADeathsDropsGoIntoTheHudCauldron) {
     EXPECT_EQ(taken, drops) << "every drop that landed";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     KeepPicture(display.Capture(window), "cauldron_hud_takes_in");
+    EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
+}
+
 // With the chat game bot connected, identifying a found legendary card (a
 // mage's, at card level 2) at the sage lets the viewers vote between it and
 // a legend granted on another card (the heal the mage also holds, a legend
