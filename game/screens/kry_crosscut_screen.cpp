@@ -257,6 +257,15 @@ void KryCrosscutScreen::Show(bool visible) {
         KryFlexiGame* open = ch ? ch->GetOpenGame() : nullptr;
         if (open && std::none_of(m_Pages.begin(), m_Pages.end(), [&](const Page& p) { return p.m_Game.Get() == open; }))
             Rebuild();
+        // The first visit shows the quests and the archdemon first.
+        if (ch && !ch->m_StateFlags[3] && ch->m_FreeplayLevel == 0 && m_Pages.size() > 1) {
+            StartIntro();
+            UpdateTownReminder();
+            PlaceBackToTown(false);
+            UpdateSelectedLevel();
+            CheckHeroFigure();
+            return;
+        }
         m_FadeTarget = m_Fade = 1.0f;
         if (m_State != kShown) SetState(kShown);
         SyncScrollRange();

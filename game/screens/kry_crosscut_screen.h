@@ -133,6 +133,23 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void Show(bool visible);
     void SetState(u8 state);
     u8 GetState() const { return m_State; }
+    // ---- the first visit's intro: down past the two quests to the
+    // archdemon, who laughs, then back up to the open game.
+    void StartIntro();
+    void UpdateIntro(f32 dt);
+    // Straight to the open game, the intro done.
+    void SkipIntro();
+    // One step of an intro scroll on the intro timer; true once it arrived.
+    bool ScrollTowards(f32 dt, s32 from, s32 to);
+    // The wait after the scroll reached quest k: its button fades in; true
+    // when the wait is over.
+    bool RevealQuestButton(f32 dt, s32 k);
+    // How far quest k's preview is closed (0 bright, 1 dark and covered): in
+    // the intro it closes in the step that reveals it.
+    static f32 PreviewClosing(u8 state, u8 introStep, f32 introTimer, s32 k);
+    // How covered a taken quest's chamber is while it is revealed (reveal
+    // timer 0..1, below 0: none).
+    static f32 QuestCovering(f32 revealTimer, bool hasLevel);
     s32 GetScrollTarget() const;
 
     // ---- layout
@@ -416,6 +433,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     bool m_NewDifficulty = false;
     f32 m_IntroTimer = 0;
     u8 m_IntroStep = 0;
+    // The quest buttons' opacity (faded in by the intro).
+    f32 m_QuestButtonAlpha[3] = {1, 1, 1};
+    Vek::RefPtr<Vek::EffectInstObj> m_DustEffect;
     f32 m_QuestRevealTimer = -1, m_DustTimer = -1, m_QuestCompletedTimer = -1;
     u8 m_PendingTileset = 255;
     // Per class the hell quest level whose outro was shown last.
