@@ -525,7 +525,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 EXPECT_LT(door->m_ClosedSprite, door->m_SpriteTexture->GetSpriteCount());
                 EXPECT_EQ(door->m_Polygon.size(), 4u);
             }
-        EXPECT_EQ(doors, theme == 2 ? 3u : 2u) << path;
+        EXPECT_EQ(doors, theme == 2 ? 9u : 2u) << path;
         // Hell's lair stands behind its wall, closed by four markers, with
         // two columns; the mouth of its corridor holds the two undead heroes
         // whose shards open it, left of the wall with the columns and the
@@ -550,6 +550,19 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                     EXPECT_LT(wallX + walls[0]->m_NodePos.m_X, wallX) << name;
                     for (KryHellWallColumnElement* c : columns) EXPECT_LT(c->m_Position.m_X, wallX) << name;
                     for (ArchdemonSarcoUndeadCtrlElement* u : undead) EXPECT_LT(u->m_Position.m_X + 650, wallX) << name;
+                    // Seven obelisks, one of each variant, each holding a door of its own.
+                    std::set<u32> variants;
+                    std::set<KryDoorElement*> held;
+                    const std::vector<KryDoorElement*> gates = Members<KryDoorElement>(e);
+                    for (ArchdemonObeliskCtrlElement* o : Members<ArchdemonObeliskCtrlElement>(e)) {
+                        variants.insert(o->m_Type);
+                        const s32 x = o->m_Position.m_X + o->m_DoorPos.m_X, y = o->m_Position.m_Y + o->m_DoorPos.m_Y;
+                        for (KryDoorElement* g : gates)
+                            if (g->m_Position.m_X == x && g->m_Position.m_Y == y) held.insert(g);
+                    }
+                    EXPECT_EQ(variants, (std::set<u32>{0, 1, 2, 3, 4, 5, 6})) << name;
+                    EXPECT_EQ(Members<ArchdemonObeliskCtrlElement>(e).size(), 7u) << name;
+                    EXPECT_EQ(held.size(), 7u) << name;
                 } else if (name.rfind("angel_landing", 0) == 0) {
                     ++landings;
                     EXPECT_TRUE(Members<ArchdemonSarcoUndeadCtrlElement>(e).empty()) << name;
@@ -557,6 +570,13 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
             }
             EXPECT_GT(lairs, 0u);
             EXPECT_GT(landings, 0u);
+            // A quest's level holds them all, each obelisk by its door.
+            KryLevelRun run = QuestLevel(tileset.Get(), "quest1", 26000.0f, "KryPlanDungeon");
+            ASSERT_TRUE(run.m_Success);
+            u32 obelisks = 0;
+            run.m_Dungeon->ForEachObject(
+                [&](KryDungObj* o) { obelisks += o->GetClass()->GetName() == "KryArchdemonObeliskCtrlObj"; });
+            EXPECT_EQ(obelisks, 7u);
         }
         // The cook's lair is the antipope's arena: his wall (mirrored, with
         // its outline) and three markers across the door. A level of a
