@@ -525,7 +525,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 EXPECT_LT(door->m_ClosedSprite, door->m_SpriteTexture->GetSpriteCount());
                 EXPECT_EQ(door->m_Polygon.size(), 4u);
             }
-        EXPECT_EQ(doors, theme == 2 ? 9u : 2u) << path;
+        EXPECT_EQ(doors, theme == 2 ? 9u : theme == 0 ? 3u : 2u) << path;
         // Hell's lair stands behind its wall, closed by four markers, with
         // two columns; the mouth of its corridor holds the two undead heroes
         // whose shards open it, left of the wall with the columns and the
@@ -616,6 +616,58 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
             EXPECT_EQ(found["KryPopeWallObj"], 1u);
             EXPECT_EQ(found["KryPopeReervationObj"], 3u);
             EXPECT_EQ(found["KryCookQuestCtrlObj"], 1u);
+            // The cook's kitchen lies behind his larder's door, which his
+            // lockdown locks: the door's controller stands by it, its outline
+            // round the larder's six barrels (one hides the key). His levels
+            // hold no other door, as none other has a key.
+            u32 kitchens = 0;
+            for (KryTileTemplate* t : tileset->GetTemplates()) {
+                const std::string name = t->GetName().c_str();
+                if (name.rfind("quest_lair", 0) != 0) continue;
+                ++kitchens;
+                const std::vector<KryTilesetElement*>& e = t->GetElements();
+                const std::vector<KryCookDoorCtrlElement*> keyRooms = Members<KryCookDoorCtrlElement>(e);
+                const std::vector<KryDoorElement*> larder = Members<KryDoorElement>(e);
+                ASSERT_EQ(keyRooms.size(), 1u) << name;
+                ASSERT_EQ(larder.size(), 1u) << name;
+                EXPECT_EQ(Members<KryCookLockdownCtrlElement>(e).size(), 1u) << name;
+                const KryCookDoorCtrlElement* room = keyRooms[0];
+                EXPECT_LT(std::hypot(f32(larder[0]->m_Position.m_X - room->m_Position.m_X),
+                                     f32(larder[0]->m_Position.m_Y - room->m_Position.m_Y)),
+                          200.0f)
+                    << name;
+                // Even-odd test against the outline (relative to the controller).
+                auto inside = [&](s32 x, s32 y) {
+                    const std::vector<Point2D_s32>& p = room->m_Polygon;
+                    bool in = false;
+                    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+                        if ((p[i].m_Y > y) != (p[j].m_Y > y) &&
+                            f32(x) <
+                                f32((p[j].m_X - p[i].m_X) * (y - p[i].m_Y)) / f32(p[j].m_Y - p[i].m_Y) + f32(p[i].m_X))
+                            in = !in;
+                    return in;
+                };
+                u32 barrels = 0;
+                for (KryObjPropElement* o : Members<KryObjPropElement>(e))
+                    if (o->m_Type == 3) {
+                        ++barrels;
+                        EXPECT_TRUE(
+                            inside(o->m_Position.m_X - room->m_Position.m_X, o->m_Position.m_Y - room->m_Position.m_Y))
+                            << name;
+                    }
+                EXPECT_EQ(barrels, 6u) << name;
+                EXPECT_FALSE(inside(larder[0]->m_Position.m_X - room->m_Position.m_X,
+                                    larder[0]->m_Position.m_Y - room->m_Position.m_Y + 200))
+                    << "the kitchen lies outside";
+            }
+            EXPECT_GT(kitchens, 0u);
+            KryLevelRun cook = QuestLevel(tileset.Get(), "quest1", 18000.0f, "KryPlanDungeon");
+            ASSERT_TRUE(cook.m_Success);
+            std::map<std::string, u32> objects;
+            cook.m_Dungeon->ForEachObject([&](KryDungObj* o) { ++objects[o->GetClass()->GetName().c_str()]; });
+            EXPECT_EQ(objects["KryCookLockdownCtrlObj"], 1u);
+            EXPECT_EQ(objects["KryCookDoorCtrlObj"], 1u);
+            EXPECT_EQ(objects["KryDoorObj"], 1u);
         }
         // Hell floats over its lava, a picture that tiles without a seam;
         // the other themes stand over black.
