@@ -480,6 +480,15 @@ void KryCrosscutScreen::RenderArchdemon(VekTime param, f32 offset) {
     }
 }
 
+void KryCrosscutScreen::RenderFlames(VekTime param, f32 bottom) {
+    const ::GfxMatrix saved = G::GetTransform();
+    G::TranslateTransform(0, bottom);
+    for (const Vek::RefPtr<Vek::EffectInstObj>& flame : m_Flames)
+        if (flame) flame->Render(param);
+    G::SetTransform(saved);
+    G::SetBlendMode(G::kBlendAlpha);
+}
+
 void KryCrosscutScreen::RenderBottomPage(VekTime param, f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase) {
     const f32 bottom = top + height;
     ClipScope scope({left, top, left + width, bottom + 200.0f});
@@ -492,6 +501,7 @@ void KryCrosscutScreen::RenderBottomPage(VekTime param, f32 left, f32 top, f32 w
     TileSprite(m_Backgrounds[std::min<u32>(kind, 2)].Get(), start, top, end, y1, start, y1, 0xFFFFFFFFu, 0xFFFFFFFFu);
     // The flames' layer, then their glow flickering with the clock.
     TileSprite(m_Backgrounds[3].Get(), start, y1, end, bottom + 200.0f, start, y1, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    RenderFlames(param, bottom);
     RenderArchdemon(param, bottom - f32(m_BottomY));
     if (Vek::Texture* sheet = m_CrosscutTexture.Get(); sheet && sheet->GetSprite(5)) {
         const Vek::SpriteEntry* e = sheet->GetSprite(5);

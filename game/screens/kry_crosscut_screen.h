@@ -303,7 +303,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void SetupHellBottom();
     void PlayArchdemon(const char* animation);
     // What he plays next once an animation has ended, his look changing
-    // every 2 to 8 s (in the intro he only moves on), and his step.
+    // every 2 to 8 s (in the intro he only moves on), and his step; his
+    // fires burn on.
     void UpdateArchdemon(f32 dt, bool intro);
     void StartLaugh();
     void UpdateLaugh(f32 dt);
@@ -319,6 +320,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // 1.7, -50 above 1.5, else -170 pixels.
     static f32 ArchdemonShift();
     void RenderArchdemon(VekTime param, f32 offset);
+    // The flames over the bottom of hell, which lies at that screen y.
+    void RenderFlames(VekTime param, f32 bottom);
 
     // ---- the town reminder on the back-to-town button
     enum : u32 {
@@ -476,6 +479,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // shows, the animation he plays ("idle", "joke" or "laugh") and how long
     // it still plays, his look (0 or 1) and when it changes next.
     Vek::RefPtr<Vek::HierHierachyWidget> m_Archdemon;
+    // The five flames he sits in, along the bottom (x = 100 + 400 i, 90
+    // above it).
+    Vek::RefPtr<Vek::EffectInstObj> m_Flames[5];
     bool m_ArchdemonShown = false;
     VekString m_ArchdemonAnim;
     f32 m_ArchdemonPlay = 0;

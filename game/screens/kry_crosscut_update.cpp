@@ -116,8 +116,8 @@ bool KryCrosscutScreen::Update(VekTime dt) {
     UpdateLaugh(f32(dt));
     UpdateAmbientEffects(f32(dt));
     PulseTownReminder(f32(dt));
-    // The archdemon moves while the hell bottom is in view.
-    if (m_Archdemon && m_Pages.size() > 1 &&
+    // The archdemon and his fires move while the hell bottom is in view.
+    if (m_Pages.size() > 1 &&
         (ScreenH() - kLowerBarHeight) / GetZoom() > f32(m_Pages[m_Pages.size() - 2].m_Bottom) + m_PictureOffset)
         UpdateArchdemon(f32(dt), m_State == kIntro);
     if (m_QuestRevealTimer >= 0) PlayQuestReveal(f32(dt));
