@@ -201,6 +201,9 @@ void KryCrosscutScreen::RenderPages(const Vek::ClipRect& view, bool overlay, f32
         if (!overlay) RenderPageDirt(i, param, offset);
     }
     RenderButtons(param, offset);
+    // The archdemon's fires burn over the bottom of hell and over him.
+    if (!overlay && !m_Pages.empty() && Character() && Character()->m_FreeplayLevel == 0)
+        RenderFlames(param, f32(m_Pages.back().m_Bottom) + offset);
     if (!overlay) RenderFog(param, offset);
 }
 
@@ -501,7 +504,6 @@ void KryCrosscutScreen::RenderBottomPage(VekTime param, f32 left, f32 top, f32 w
     TileSprite(m_Backgrounds[std::min<u32>(kind, 2)].Get(), start, top, end, y1, start, y1, 0xFFFFFFFFu, 0xFFFFFFFFu);
     // The flames' layer, then their glow flickering with the clock.
     TileSprite(m_Backgrounds[3].Get(), start, y1, end, bottom + 200.0f, start, y1, 0xFFFFFFFFu, 0xFFFFFFFFu);
-    RenderFlames(param, bottom);
     RenderArchdemon(param, bottom - f32(m_BottomY));
     if (Vek::Texture* sheet = m_CrosscutTexture.Get(); sheet && sheet->GetSprite(5)) {
         const Vek::SpriteEntry* e = sheet->GetSprite(5);

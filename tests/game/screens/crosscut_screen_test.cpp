@@ -1076,27 +1076,38 @@ TEST_F(CrosscutOnGl, APageShowsItsThemesBandAndItsChambers) {
     EXPECT_GT(std::abs(average(r.m_Left + 150, r.m_Right - 20) - outside), 10.0f) << "the chamber's wall, not the band";
 }
 
-// The archdemon sits in five fires along the bottom of hell; free play puts
-// them out with him.
+// The archdemon sits in five fires along the bottom of hell, drawn with the
+// screen; free play puts them out with him.
 TEST_F(CrosscutOnGl, FiveFiresBurnAlongTheBottomOfHell) {
     Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
-    screen->Rebuild();
+    screen->Show(true);
     for (s32 i = 0; i < 5; ++i) {
         ASSERT_TRUE(screen->m_Flames[i]) << "the fire's effect in the packages";
         EXPECT_FLOAT_EQ(screen->m_Flames[i]->m_Position.m_X, 100.0f + 400.0f * f32(i));
         EXPECT_FLOAT_EQ(screen->m_Flames[i]->m_Position.m_Y, -90.0f);
     }
-    for (int k = 0; k < 20; ++k) screen->UpdateArchdemon(0.05f, false);
-    const std::vector<u32> px = Draw([&] { screen->RenderFlames(0, 900.0f); });
-    Keep(px, "crosscut_hell_fires");
-    auto brightest = [&](f32 x0) {
+    // Down at the bottom, the fires burn on.
+    screen->SetScrollPosition(1000000);
+    for (int k = 0; k < 40; ++k) screen->Update(0.05f);
+    const f32 fires = f32(screen->m_Pages.back().m_Bottom) + screen->GetPictureOffset() - 90.0f;
+    const std::vector<u32> with = Draw([&] { screen->Render(0.05f); });
+    Keep(with, "crosscut_hell_fires");
+    Vek::RefPtr<Vek::EffectInstObj> kept[5];
+    for (s32 i = 0; i < 5; ++i) kept[i] = std::move(screen->m_Flames[i]);
+    const std::vector<u32> without = Draw([&] { screen->Render(0.05f); });
+    auto brightest = [&](const std::vector<u32>& px, f32 x0) {
         u32 most = 0;
-        for (f32 y = 700; y < 860; y += 4)
-            for (f32 x = x0 - 40; x <= x0 + 40; x += 4) most = std::max(most, KryTest::Red(At(px, x, y)));
+        for (f32 y = fires - 60; y <= fires + 30; y += 4)
+            for (f32 x = x0 - 40; x <= x0 + 40; x += 4) most = std::max(most, KryTest::Green(At(px, x, y)));
         return most;
     };
-    for (s32 i = 0; i < 5; ++i) EXPECT_GT(brightest(100.0f + 400.0f * f32(i)), 150u) << i;
-    EXPECT_LT(brightest(300.0f), 60u) << "between two fires";
+    for (s32 i = 0; i < 5; ++i) {
+        const f32 x = 100.0f + 400.0f * f32(i);
+        EXPECT_GT(brightest(with, x), 200u) << i;
+        EXPECT_GT(brightest(with, x), brightest(without, x) + 60) << i;
+    }
+    for (s32 i = 0; i < 5; ++i) screen->m_Flames[i] = std::move(kept[i]);
+    screen->Show(false);
     m_Hero->m_FreeplayLevel = 1;
     screen->Rebuild();
     for (const auto& flame : screen->m_Flames) EXPECT_FALSE(flame);

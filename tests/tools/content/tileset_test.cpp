@@ -561,6 +561,13 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                             if (g->m_Position.m_X == x && g->m_Position.m_Y == y) held.insert(g);
                     }
                     EXPECT_EQ(variants, (std::set<u32>{0, 1, 2, 3, 4, 5, 6})) << name;
+                    // Each variant glows with effects of its own.
+                    for (const u32 v : variants)
+                        for (const char* side : {"back", "front"}) {
+                            const std::string fx = "effects\\obelisk_" + std::to_string(v) + "_" + side + "_fx.vek";
+                            RefPtr<File> file(Root::Get()->OpenFile(fx.c_str(), true));
+                            EXPECT_TRUE(file) << fx;
+                        }
                     EXPECT_EQ(Members<ArchdemonObeliskCtrlElement>(e).size(), 7u) << name;
                     EXPECT_EQ(held.size(), 7u) << name;
                 } else if (name.rfind("angel_landing", 0) == 0) {
@@ -863,9 +870,15 @@ TEST_F(ProgramTilesets, HellsLairHoldsTheOlderWallItsRubbleTheGatesEmbersAndTheD
         EXPECT_TRUE(Shows(hell.Get(), u32(r->m_Sprite))) << r->m_Sprite;
         EXPECT_TRUE(Shows(hell.Get(), u32(r->m_Shadow))) << r->m_Shadow;
     }
-    ASSERT_EQ(embers.size(), 1u);
-    EXPECT_TRUE(embers[0]->m_DoorObj.Get()) << "bound to the gate";
-    EXPECT_TRUE(Vek::EffectManager::Get()->GetEffect(embers[0]->m_Effect, false)) << embers[0]->m_Effect.c_str();
+    // Embers along each of the seven gates, each bound to its own.
+    ASSERT_EQ(embers.size(), 7u);
+    std::set<const void*> gates;
+    for (KryHellDoorFxObj* e : embers) {
+        EXPECT_TRUE(e->m_DoorObj.Get()) << "bound to the gate";
+        gates.insert(e->m_DoorObj.Get());
+        EXPECT_TRUE(Vek::EffectManager::Get()->GetEffect(e->m_Effect, false)) << e->m_Effect.c_str();
+    }
+    EXPECT_EQ(gates.size(), 7u);
     for (u32 n = 291; n <= 294; ++n) EXPECT_TRUE(Shows(hell.Get(), n)) << "the damned's sprite " << n;
     RefPtr<Texture> dungeon(TextureManager::Get()->GetResource("textures\\dungeon.tex", true));
     dungeon->Release();
