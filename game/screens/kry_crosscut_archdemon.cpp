@@ -3,6 +3,8 @@
 
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
+#include "engine/particles/effect_inst_obj.h"
+#include "engine/particles/effect_manager.h"
 #include "engine/platform/media/sound_manager.h"
 #include "engine/platform/media/sound_stream.h"
 #include "game/app/character/kry_character.h"
@@ -13,6 +15,7 @@
 #include "launcher/core/lum_app.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -39,8 +42,17 @@ void KryCrosscutScreen::SetupHellBottom() {
     if (!ch || ch->m_FreeplayLevel != 0 || m_Pages.size() < 2) {
         m_Archdemon = nullptr;
         m_ArchdemonShown = false;
+        for (Vek::RefPtr<Vek::EffectInstObj>& flame : m_Flames) flame = nullptr;
         return;
     }
+    if (Vek::EffectManager* effects = Vek::EffectManager::Get())
+        for (s32 i = 0; i < 5; ++i)
+            if (!m_Flames[i]) {
+                char name[16];
+                std::snprintf(name, sizeof name, "flame_%d", i + 1);
+                m_Flames[i] = effects->CreateObjInstance(VekString("effects\\cc_hell_flame.vek"), VekString(name),
+                                                         100.0f + 400.0f * f32(i), -90.0f, 0, false, false);
+            }
     if (!m_Archdemon) {
         Vek::RefPtr<Vek::HierHierachyWidget> figure(new Vek::HierHierachyWidget("archdemon"));
         figure->m_MouseRotateEnable = false;
@@ -73,6 +85,8 @@ void KryCrosscutScreen::PlayArchdemon(const char* name) {
 }
 
 void KryCrosscutScreen::UpdateArchdemon(f32 dt, bool intro) {
+    for (const Vek::RefPtr<Vek::EffectInstObj>& flame : m_Flames)
+        if (flame) flame->Update(dt);
     if (!m_Archdemon) return;
     if (!intro) {
         if (m_ArchdemonPlay <= 0) {

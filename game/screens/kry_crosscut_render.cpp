@@ -201,6 +201,9 @@ void KryCrosscutScreen::RenderPages(const Vek::ClipRect& view, bool overlay, f32
         if (!overlay) RenderPageDirt(i, param, offset);
     }
     RenderButtons(param, offset);
+    // The archdemon's fires burn over the bottom of hell and over him.
+    if (!overlay && !m_Pages.empty() && Character() && Character()->m_FreeplayLevel == 0)
+        RenderFlames(param, f32(m_Pages.back().m_Bottom) + offset);
     if (!overlay) RenderFog(param, offset);
 }
 
@@ -231,6 +234,21 @@ void KryCrosscutScreen::RenderButtons(VekTime param, f32 offset) {
     const Vek::Color timeColour = drawer ? drawer->GetColor(10) : Vek::Color(0xFFE8D8B0u);
     for (s32 k = 0; k < 3; ++k)
         if (Vek::GUIButton* b = m_QuestButtons[k].Get()) {
+            // Faded in by the intro: drawn through the constant colour's alpha.
+            const f32 alpha = std::clamp(m_QuestButtonAlpha[k], 0.0f, 1.0f);
+            if (alpha <= 0) continue;
+            struct Fade {
+                u32 m_Combine = G::GetTextureCombineMode(), m_Constant = G::GetTextureConstantColor();
+                explicit Fade(f32 a) {
+                    if (a >= 1) return;
+                    G::SetTextureCombineMode(3);
+                    G::SetTextureConstantColor((u32(a * 255.0f) << 24) | 0x00FFFFFFu);
+                }
+                ~Fade() {
+                    G::SetTextureCombineMode(m_Combine);
+                    G::SetTextureConstantColor(m_Constant);
+                }
+            } fade(alpha);
             b->RenderAt(param, 0, offset, 0, nullptr);
             if (b->m_Enabled) glow(b, 0x64FF6CFFu);
             // The quest's estimated play time under its button.
@@ -279,7 +297,11 @@ void KryCrosscutScreen::RenderQuestPage(s32 pageIndex, f32 top, VekTime param) {
     const Vek::Color colour10 = drawer ? drawer->GetColor(10) : Vek::Color(0xFFE8D8B0u);
     const Vek::Color faint((colour10.m_Value & 0x00FFFFFFu) | 0x48000000u);
     const std::vector<KryFlexiLevel*> levels = game ? game->GetLevels() : std::vector<KryFlexiLevel*>();
-    RenderQuestGlow(x, y, 940.0f, game ? 1.0f : 0.6f);
+    // A preview darkens as the intro passes it; a taken quest's chamber is
+    // uncovered as it is revealed.
+    const f32 open = game ? 1.0f : Ease(1.0f - PreviewClosing(m_State, m_IntroStep, m_IntroTimer, t));
+    const f32 covering = game ? QuestCovering(m_QuestRevealTimer, !levels.empty()) : 1.0f - open;
+    RenderQuestGlow(x, y, 940.0f, open);
     // The title, with the tier the quest is played at once it was taken.
     if (Vek::Font* font = m_Fonts[1].Get()) {
         char key[32];
@@ -316,9 +338,9 @@ void KryCrosscutScreen::RenderQuestPage(s32 pageIndex, f32 top, VekTime param) {
                             (goDown->GetEventID() == kGoDownQuest || goDown->GetEventID() == kCloseGame);
     RenderQuestBanner(x, y, 940.0f, buttonHere ? goDown->GetSize().m_X : -1.0f);
     if (levels.empty()) {
-        RenderChamber(nullptr, y, 940.0f, u8(t), 0, 1, game ? 0.6f : 1.0f, true, m_Random, 1, 0,
-                      Vek::Color(0xFF000000u), true, param, x);
-        RenderQuestFrame(x, y, 940.0f, 1.0f);
+        RenderChamber(nullptr, y, 940.0f, u8(t), 0, game ? 1.0f : open, covering, true, m_Random, 1, 0,
+                      Vek::Color(0xFF020020u), true, param, x);
+        RenderQuestFrame(x, y, 940.0f, game ? covering : open);
         return;
     }
     // A quest taken: its one long chamber, entered as a level of a game.
@@ -336,9 +358,9 @@ void KryCrosscutScreen::RenderQuestPage(s32 pageIndex, f32 top, VekTime param) {
         flags |= kHoverEntrance;
     }
     if (level == m_SelectedLevel.Get()) m_SelectedRect = {x, y, x + 940.0f, y + kChamberHeight};
-    RenderChamber(level, y, 940.0f, u8(t), 0, game->IsOpenGame() ? 1.0f : 0.0f, 0, false, m_Random, flags, hover,
-                  Vek::Color(0xFF000000u), false, param, x);
-    RenderQuestFrame(x, y, 940.0f, 0.0f);
+    RenderChamber(level, y, 940.0f, u8(t), 0, game->IsOpenGame() ? 1.0f : 0.0f, covering, covering > 0, m_Random, flags,
+                  hover, Vek::Color(0xFF020020u), false, param, x);
+    RenderQuestFrame(x, y, 940.0f, covering);
 }
 
 KryCrosscutScreen::TitleRow KryCrosscutScreen::QuestTitleRow(f32 titleWidth, u32 questLevel, f32 x, f32 w,
@@ -459,6 +481,15 @@ void KryCrosscutScreen::RenderArchdemon(VekTime param, f32 offset) {
         sheet->DrawSprite((r.m_Left + r.m_Right) / 2 + shake, (r.m_Top + r.m_Bottom) / 2 + offset, 6, 0, m_DuckScale,
                           m_DuckScale, 0, Vek::Color(0xFFFFFFFFu));
     }
+}
+
+void KryCrosscutScreen::RenderFlames(VekTime param, f32 bottom) {
+    const ::GfxMatrix saved = G::GetTransform();
+    G::TranslateTransform(0, bottom);
+    for (const Vek::RefPtr<Vek::EffectInstObj>& flame : m_Flames)
+        if (flame) flame->Render(param);
+    G::SetTransform(saved);
+    G::SetBlendMode(G::kBlendAlpha);
 }
 
 void KryCrosscutScreen::RenderBottomPage(VekTime param, f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase) {

@@ -13,6 +13,7 @@
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_balans_tileset.h"
 #include "game/app/levels/kry_flexi_game.h"
@@ -262,6 +263,17 @@ void KryCrosscutScreen::Show(bool visible) {
         KryFlexiGame* open = ch ? ch->GetOpenGame() : nullptr;
         if (open && std::none_of(m_Pages.begin(), m_Pages.end(), [&](const Page& p) { return p.m_Game.Get() == open; }))
             Rebuild();
+        // The first visit through the town shows the quests and the archdemon
+        // first (not a scene change's, as from a level's stairs).
+        if (ch && !ch->m_StateFlags[3] && ch->m_FreeplayLevel == 0 && m_Pages.size() > 1 &&
+            !KryTransitionBase::AnyRunning()) {
+            StartIntro();
+            UpdateTownReminder();
+            PlaceBackToTown(false);
+            UpdateSelectedLevel();
+            CheckHeroFigure();
+            return;
+        }
         m_FadeTarget = m_Fade = 1.0f;
         if (m_State != kShown) SetState(kShown);
         SyncScrollRange();

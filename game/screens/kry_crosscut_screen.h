@@ -133,6 +133,23 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void Show(bool visible);
     void SetState(u8 state);
     u8 GetState() const { return m_State; }
+    // ---- the first visit's intro: down past the two quests to the
+    // archdemon, who laughs, then back up to the open game.
+    void StartIntro();
+    void UpdateIntro(f32 dt);
+    // Straight to the open game, the intro done.
+    void SkipIntro();
+    // One step of an intro scroll on the intro timer; true once it arrived.
+    bool ScrollTowards(f32 dt, s32 from, s32 to);
+    // The wait after the scroll reached quest k: its button fades in; true
+    // when the wait is over.
+    bool RevealQuestButton(f32 dt, s32 k);
+    // How far quest k's preview is closed (0 bright, 1 dark and covered): in
+    // the intro it closes in the step that reveals it.
+    static f32 PreviewClosing(u8 state, u8 introStep, f32 introTimer, s32 k);
+    // How covered a taken quest's chamber is while it is revealed (reveal
+    // timer 0..1, below 0: none).
+    static f32 QuestCovering(f32 revealTimer, bool hasLevel);
     s32 GetScrollTarget() const;
 
     // ---- layout
@@ -288,7 +305,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void SetupHellBottom();
     void PlayArchdemon(const char* animation);
     // What he plays next once an animation has ended, his look changing
-    // every 2 to 8 s (in the intro he only moves on), and his step.
+    // every 2 to 8 s (in the intro he only moves on), and his step; his
+    // fires burn on.
     void UpdateArchdemon(f32 dt, bool intro);
     void StartLaugh();
     void UpdateLaugh(f32 dt);
@@ -304,6 +322,8 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // 1.7, -50 above 1.5, else -170 pixels.
     static f32 ArchdemonShift();
     void RenderArchdemon(VekTime param, f32 offset);
+    // The flames over the bottom of hell, which lies at that screen y.
+    void RenderFlames(VekTime param, f32 bottom);
 
     // ---- the town reminder on the back-to-town button
     enum : u32 {
@@ -418,6 +438,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     bool m_NewDifficulty = false;
     f32 m_IntroTimer = 0;
     u8 m_IntroStep = 0;
+    // The quest buttons' opacity (faded in by the intro).
+    f32 m_QuestButtonAlpha[3] = {1, 1, 1};
+    Vek::RefPtr<Vek::EffectInstObj> m_DustEffect;
     f32 m_QuestRevealTimer = -1, m_DustTimer = -1, m_QuestCompletedTimer = -1;
     u8 m_PendingTileset = 255;
     // Per class the hell quest level whose outro was shown last.
@@ -460,6 +483,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // shows, the animation he plays ("idle", "joke" or "laugh") and how long
     // it still plays, his look (0 or 1) and when it changes next.
     Vek::RefPtr<Vek::HierHierachyWidget> m_Archdemon;
+    // The five flames he sits in, along the bottom (x = 100 + 400 i, 90
+    // above it).
+    Vek::RefPtr<Vek::EffectInstObj> m_Flames[5];
     bool m_ArchdemonShown = false;
     VekString m_ArchdemonAnim;
     f32 m_ArchdemonPlay = 0;

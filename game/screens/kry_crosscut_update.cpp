@@ -116,11 +116,19 @@ bool KryCrosscutScreen::Update(VekTime dt) {
     UpdateLaugh(f32(dt));
     UpdateAmbientEffects(f32(dt));
     PulseTownReminder(f32(dt));
-    // The archdemon moves while the hell bottom is in view.
-    if (m_Archdemon && m_Pages.size() > 1 &&
+    // The archdemon and his fires move while the hell bottom is in view.
+    if (m_Pages.size() > 1 &&
         (ScreenH() - kLowerBarHeight) / GetZoom() > f32(m_Pages[m_Pages.size() - 2].m_Bottom) + m_PictureOffset)
         UpdateArchdemon(f32(dt), m_State == kIntro);
     if (m_QuestRevealTimer >= 0) PlayQuestReveal(f32(dt));
+    // A quest boss landed: the earth shakes a moment later.
+    if (m_DustTimer >= 0 && m_QuestRevealTimer < 0) {
+        m_DustTimer += f32(dt);
+        if (m_DustTimer >= 0.4f) {
+            m_DustTimer = -1;
+            m_ShakeTimer = 1.0f;
+        }
+    }
     if (m_ShakeTimer > 0) {
         m_ShakeTimer -= f32(dt);
         if (m_ShakeTimer <= 0) m_ShakeTimer = -1;
@@ -226,6 +234,7 @@ void KryCrosscutScreen::UpdateState(f32 dt) {
                 }
             }
             return;
+        case kIntro: UpdateIntro(dt); return;
         case kFadingOut:
             m_FadeTarget -= 2.0f * dt;
             if (m_FadeTarget < 0) {
@@ -235,6 +244,153 @@ void KryCrosscutScreen::UpdateState(f32 dt) {
             return;
         default: return;
     }
+}
+
+// ---- the first visit's intro ----------------------------------------------------------------
+
+void KryCrosscutScreen::StartIntro() {
+    if (KryCharacter* ch = Character()) ch->m_StateFlags[3] = true;
+    Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> the intro begins");
+    SetState(kIntro);
+    m_IntroStep = 0;
+    m_IntroTimer = 0;
+    m_FadeTarget = m_Fade = 0;
+    m_QuestButtonAlpha[0] = m_QuestButtonAlpha[1] = 0;
+    m_LevelView = kViewNormal;
+    m_HeroShown = false;
+    SyncScrollRange();
+    SetScrollPosition(0);
+}
+
+bool KryCrosscutScreen::ScrollTowards(f32 dt, s32 from, s32 to) {
+    m_IntroTimer += dt * (m_IntroTimer >= 0.5f ? 0.4f : std::max(0.8f * m_IntroTimer, 0.2f));
+    if (m_IntroTimer >= 1.0f) {
+        m_IntroTimer = 1.0f;
+        SetScrollPosition(to);
+        return true;
+    }
+    SetScrollPosition(from + s32(std::trunc(f32(to - from) * Vek::EaseInOutQuad(m_IntroTimer))));
+    return false;
+}
+
+bool KryCrosscutScreen::RevealQuestButton(f32 dt, s32 k) {
+    if (m_IntroTimer < 0.5f) {
+        m_IntroTimer += 0.25f * dt;
+    } else {
+        // No quest boss figure stands on the chamber: the button fades in.
+        m_IntroTimer += 0.5f * dt;
+        m_QuestButtonAlpha[k] = Vek::EaseInOutQuad(std::clamp((m_IntroTimer - 0.75f) * 4.0f, 0.0f, 1.0f));
+    }
+    return m_IntroTimer >= 1.0f;
+}
+
+f32 KryCrosscutScreen::PreviewClosing(u8 state, u8 introStep, f32 introTimer, s32 k) {
+    if (state != kIntro) return 1.0f;
+    const u8 step = k == 0 ? 2 : 4;
+    if (introStep < step) return 0.0f;
+    if (introStep > step) return 1.0f;
+    return Vek::EaseInOutQuad(std::clamp(2.0f * (introTimer - 0.5f), 0.0f, 1.0f));
+}
+
+f32 KryCrosscutScreen::QuestCovering(f32 revealTimer, bool hasLevel) {
+    if (revealTimer >= 0) return Vek::EaseInOutQuad(std::clamp(1.0f - revealTimer, 0.0f, 1.0f));
+    return hasLevel ? 0.0f : 1.0f;
+}
+
+void KryCrosscutScreen::UpdateIntro(f32 dt) {
+    const KryGameHooks& hooks = KryGetGameHooks();
+    if (hooks.m_InGameMenu && hooks.m_InGameMenu()) dt = 0;
+    m_FadeTarget = std::min(1.0f, m_FadeTarget + dt);
+    const f32 m = ScreenW() / std::max(1.0f, ScreenH()) < 1.65f ? 80.0f : 10.0f;
+    const s32 y0 = s32(m_QuestY[0]) - s32(m), y1 = s32(m_QuestY[1]) - s32(m);
+    const s32 bottom = s32(m_BottomY), atBottom = bottom - s32(ScreenH() - kLowerBarHeight);
+    // The boss of quest k landed on its chamber: the earth shakes.
+    auto landed = [&] {
+        m_IntroTimer = 0;
+        PlaySound("sound_kry\\cc_boss_land.ogg");
+        m_DustTimer = 0;
+    };
+    switch (m_IntroStep) {
+        case 0:
+            PlayArchdemon("idle");
+            m_ArchdemonLayer = 1;
+            ShowProgressBar(2.0f);
+            if (LumApp* app = LumApp::Get()) app->PlayMusic("music\\crosscut_jingle.ogg", 0, nullptr, false, 0, 0.5f);
+            m_IntroStep = 1;
+            break;
+        case 1:
+            if (ScrollTowards(dt, 0, y0)) {
+                m_IntroStep = 2;
+                landed();
+            }
+            break;
+        case 2:
+            if (RevealQuestButton(dt, 0)) {
+                m_IntroStep = 3;
+                m_IntroTimer = 0;
+            }
+            break;
+        case 3:
+            if (ScrollTowards(dt, y0, y1)) {
+                m_IntroStep = 4;
+                landed();
+            }
+            break;
+        case 4:
+            if (RevealQuestButton(dt, 1)) {
+                m_IntroStep = 5;
+                m_IntroTimer = 0;
+            }
+            break;
+        case 5:
+            if (ScrollTowards(dt, y1, atBottom)) {
+                m_IntroStep = 6;
+                m_IntroTimer = 0;
+                StartLaugh();
+                m_ArchdemonLayer = 0;
+            }
+            break;
+        case 6:
+            m_IntroTimer = std::min(1.0f, m_IntroTimer + dt / std::max(0.01f, m_LaughDuration));
+            SetScrollPosition(bottom);
+            if (m_IntroTimer >= 1.0f) {
+                m_IntroStep = 7;
+                m_IntroTimer = 0;
+            }
+            break;
+        default: {
+            m_IntroTimer = std::min(1.0f, m_IntroTimer + 0.2f * dt);
+            const s32 target = GetScrollTarget();
+            SetScrollPosition(
+                s32(std::trunc(f32(bottom - target) * Vek::EaseInOutQuad(1.0f - m_IntroTimer) + f32(target))));
+            if (m_IntroTimer >= 1.0f) {
+                Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> the intro is over");
+                m_IntroStep = 0;
+                m_IntroTimer = 0;
+                SetState(kFadingIn);
+                PlayLevelEffect(nullptr, "effects\\cc_new_level.vek");
+                if (LumApp* app = LumApp::Get())
+                    app->PlayMusic("music\\cc_crosscut_ambient.ogg", 0, nullptr, false, 1.5f, 1.5f);
+            }
+            break;
+        }
+    }
+    KryvaneGame* game = KryvaneGame::Get();
+    if (m_State == kIntro && game && !game->m_CrosscutKeyLock &&
+        (game->IsActionPressed(25) || game->IsActionPressed(26)))
+        SkipIntro();
+    Root()->GetInput().BlockForFrame();
+}
+
+void KryCrosscutScreen::SkipIntro() {
+    Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> the intro is skipped");
+    SetScrollPosition(GetScrollTarget());
+    m_IntroStep = 0;
+    m_IntroTimer = 0;
+    m_QuestButtonAlpha[0] = m_QuestButtonAlpha[1] = 1;
+    SetState(kFadingIn);
+    PlayArchdemon("idle");
+    if (LumApp* app = LumApp::Get()) app->PlayMusic("music\\cc_crosscut_ambient.ogg", 0, nullptr, false, 1.5f, 1.5f);
 }
 
 bool KryCrosscutScreen::UpdateLevelView(f32 dt) {

@@ -3,11 +3,11 @@
 // developer's settings make it so and lead him to the crosscut as setting
 // out will) sees the quest's page with its title and its one long chamber;
 // a click on the chamber enters the quest's level, the cook's kitchen at its
-// end. A death in a mastered quest asks through the quest death frame how to
-// go on; without golden keys the way back to town is the one open. Hell's
-// quest done, the crosscut's way down plays the outro film and then the
-// run's summary. With "VEK_PROGRAM_SHOTS" naming a folder, the pictures are
-// kept there.
+// end, behind the larder whose door the cook's lockdown locks. A death in a
+// mastered quest asks through the quest death frame how to go on; without
+// golden keys the way back to town is the one open. Hell's quest done, the
+// crosscut's way down plays the outro film and then the run's summary. With
+// "VEK_PROGRAM_SHOTS" naming a folder, the pictures are kept there.
 
 #include "tests/program/level_driver.h"
 
@@ -55,7 +55,7 @@ TEST_F(CrosscutQuest, TheQuestsPageLeadsIntoItsLevel) {
         WaitForSteps(pid,
                      {"KRY_DEV_QUEST: the first game is 0_maze_quest at quest level 1",
                       "KRY_DEV_CROSSCUT: setting out leads to the crosscut screen", "KryDev -> crosscut level "},
-                     from, 30000))
+                     from, 60000))
         << Log();
     Still(display, window);
     const size_t shown = Mark();
@@ -72,6 +72,27 @@ TEST_F(CrosscutQuest, TheQuestsPageLeadsIntoItsLevel) {
     ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon -> first frame drawn"}, before, 60000)) << Log().substr(before);
     Settle();
     KeepPicture(Still(display, window), "crosscut_quest_level");
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+// The cook's kitchen lies behind his larder: entering his level, the camera
+// tours to him and to the larder's door, which slams shut.
+TEST_F(CrosscutQuest, TheCooksLockdownLocksHisLarder) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_QUEST", "0"}, {"KRY_DEV_REPORT", "1"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, pid, window);
+    if (HasFatalFailure()) return;
+    const size_t before = Mark();
+    ASSERT_NE(EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry"), std::string::npos)
+        << Log().substr(before);
+    const size_t entered = Mark();
+    ASSERT_TRUE(WaitForLog(pid, "VEK::Root->File Opened: sound_kry\\grate_close.ogg", 30000, entered))
+        << Log().substr(entered);
+    KeepPicture(display.Capture(window), "cook_larder_locked");
+    EXPECT_EQ(Log().find("Door controller failed to locate doors", before), std::string::npos);
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 

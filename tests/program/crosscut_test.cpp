@@ -39,7 +39,7 @@ TEST_P(Crosscut, TheThemesPageShowsTheChambersTheirTooltipsAndLeadsIntoTheNextLe
     ASSERT_TRUE(StartAndSetOut(display, pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
     ASSERT_TRUE(PointerOffTheCrosscut(display));
     ASSERT_TRUE(WaitForSteps(
-        pid, {"KRY_DEV_CROSSCUT: setting out leads to the crosscut screen", "KryDev -> crosscut level "}, mark, 30000))
+        pid, {"KRY_DEV_CROSSCUT: setting out leads to the crosscut screen", "KryDev -> crosscut level "}, mark, 60000))
         << Log();
     const std::string game = Log().substr(0, mark);
     EXPECT_NE(game.find(theme.m_Tileset), std::string::npos) << "a first game of " << theme.m_Name;

@@ -142,6 +142,10 @@ protected:
         if (!ThroughTheCathedral(display, pid, from)) return false;
         for (int wait = 0; wait < 40; ++wait) {
             if (WaitForLog(pid, "KryCrosscutScreen -> starting the current level", 250, from)) return true;
+            // A hero's first visit shows the crosscut's intro first.
+            if (WaitForLog(pid, "KryCrosscutScreen -> the intro begins", 10, from) &&
+                !WaitForLog(pid, "KryCrosscutScreen -> the intro is ", 60000, from))
+                return false;
             if (wait == 4) KeepPicture(display.Capture(display.WaitForWindow("Kryvane", 1000)), "crosscut_from_town");
             if (LostDaredevilWordOpen(from)) {
                 MoveTo(display, WindowPixel(830), WindowPixel(795));

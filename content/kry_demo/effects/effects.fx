@@ -730,3 +730,22 @@ effect effects\town_portal_fx.vek time=1 loops=-1
   radial 13 rate=4 life=1.2,1.8 speed=0,8 dist=0,30 size=14,18 alpha=140,0.3,0.5 color=B0E8FF,4070FF spin=120 blend=add
   radial 1 rate=18 life=0.8,1.4 speed=30,90 angle=-180,180 dist=30,160 scale=1,1.5 gravity=0,-40 size=3.5,1 alpha=240,0.2,0.5 color=D0F4FF,6090FF blend=add
   radial 2 rate=8 life=0.3,0.6 speed=120,260 angle=-180,180 dist=10,60 size=2.5,0.3 alpha=255,0,0.5 color=FFFFFF,80C0FF blend=add
+# The crosscut's hell bottom: the five fires the archdemon sits in, tall
+# tongues over a broad glow.
+effect effects\cc_hell_flame.vek time=1 loops=-1
+  radial 4 rate=60 life=0.5,1.0 speed=60,140 angle=-18,18 dist=0,70 scale=1.6,0.5 gravity=0,-120 size=5,1.2 alpha=230,0.1,0.5 color=FFE070,FF3000 spin=30 blend=add
+  radial 1 burst=1 every=0.2 life=0.8,1.2 speed=0,4 size=14,12 alpha=60,0.3,0.4 color=FF7020 at=0,-40 blend=add
+  radial 2 rate=10 life=0.8,1.6 speed=60,160 angle=-30,30 gravity=0,-40 size=0.8,0.2 alpha=255,0,0.5 color=FFC040,FF4000 blend=add
+# The glow of hell's last three obelisks (variants 4 to 6), as the others'.
+effect effects\obelisk_4_front_fx.vek time=1 loops=-1
+  radial 2 rate=10 at=0,-60 life=0.8,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.5,0.1 alpha=220,0.2,0.5 color=E8C8FF,A040FF blend=add
+effect effects\obelisk_4_back_fx.vek time=1 loops=-1
+  radial 1 burst=1 every=0.4 at=0,-60 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=90,0.3,0.5 color=A040FF blend=add
+effect effects\obelisk_5_front_fx.vek time=1 loops=-1
+  radial 2 rate=10 at=0,-60 life=0.8,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.5,0.1 alpha=220,0.2,0.5 color=FFF4C0,FFC020 blend=add
+effect effects\obelisk_5_back_fx.vek time=1 loops=-1
+  radial 1 burst=1 every=0.4 at=0,-60 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=90,0.3,0.5 color=FFC020 blend=add
+effect effects\obelisk_6_front_fx.vek time=1 loops=-1
+  radial 2 rate=10 at=0,-60 life=0.8,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.5,0.1 alpha=220,0.2,0.5 color=C8FFF8,40E0D0 blend=add
+effect effects\obelisk_6_back_fx.vek time=1 loops=-1
+  radial 1 burst=1 every=0.4 at=0,-60 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=90,0.3,0.5 color=40E0D0 blend=add

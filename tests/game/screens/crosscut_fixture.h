@@ -16,6 +16,8 @@ protected:
         m_Game->SetPacksComplete(false);
         m_Hero = new KryCharacter("warrior", 0);
         m_Game->InsertObject(m_Hero.Get());
+        // He has seen the crosscut's intro.
+        m_Hero->m_StateFlags[3] = true;
         m_Game->SetCurrentCharacter(m_Hero.Get());
         m_Hud = new KryGUILayer("KryGUI");
         m_App->InsertObject(m_Hud.Get(), VEK_GROUP_DEFAULT, 0);

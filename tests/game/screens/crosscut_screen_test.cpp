@@ -1218,7 +1218,14 @@ TEST_F(CrosscutTest, TakingAQuestPaysItsKeysAndOpensIt) {
     m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
 }
 
-class CrosscutOnGl : public KryTest::HudGlTest {};
+// The hero has seen the crosscut's intro.
+class CrosscutOnGl : public KryTest::HudGlTest {
+protected:
+    void SetUp() override {
+        HudGlTest::SetUp();
+        if (m_Hero) m_Hero->m_StateFlags[3] = true;
+    }
+};
 
 TEST_F(CrosscutOnGl, APageShowsItsThemesBandAndItsChambers) {
     Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
@@ -1256,6 +1263,44 @@ TEST_F(CrosscutOnGl, APageShowsItsThemesBandAndItsChambers) {
     };
     const f32 outside = r.m_Left > 300 ? average(20, r.m_Left - 20) : average(r.m_Right + 20, 1900);
     EXPECT_GT(std::abs(average(r.m_Left + 150, r.m_Right - 20) - outside), 10.0f) << "the chamber's wall, not the band";
+}
+
+// The archdemon sits in five fires along the bottom of hell, drawn with the
+// screen; free play puts them out with him.
+TEST_F(CrosscutOnGl, FiveFiresBurnAlongTheBottomOfHell) {
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    screen->Show(true);
+    for (s32 i = 0; i < 5; ++i) {
+        ASSERT_TRUE(screen->m_Flames[i]) << "the fire's effect in the packages";
+        EXPECT_FLOAT_EQ(screen->m_Flames[i]->m_Position.m_X, 100.0f + 400.0f * f32(i));
+        EXPECT_FLOAT_EQ(screen->m_Flames[i]->m_Position.m_Y, -90.0f);
+    }
+    // Down at the bottom, the fires burn on.
+    screen->SetScrollPosition(1000000);
+    for (int k = 0; k < 40; ++k) screen->Update(0.05f);
+    const f32 fires = f32(screen->m_Pages.back().m_Bottom) + screen->GetPictureOffset() - 90.0f;
+    const std::vector<u32> with = Draw([&] { screen->Render(0.05f); });
+    Keep(with, "crosscut_hell_fires");
+    Vek::RefPtr<Vek::EffectInstObj> kept[5];
+    for (s32 i = 0; i < 5; ++i) kept[i] = std::move(screen->m_Flames[i]);
+    const std::vector<u32> without = Draw([&] { screen->Render(0.05f); });
+    auto brightest = [&](const std::vector<u32>& px, f32 x0) {
+        u32 most = 0;
+        for (f32 y = fires - 60; y <= fires + 30; y += 4)
+            for (f32 x = x0 - 40; x <= x0 + 40; x += 4) most = std::max(most, KryTest::Green(At(px, x, y)));
+        return most;
+    };
+    for (s32 i = 0; i < 5; ++i) {
+        const f32 x = 100.0f + 400.0f * f32(i);
+        EXPECT_GT(brightest(with, x), 200u) << i;
+        EXPECT_GT(brightest(with, x), brightest(without, x) + 60) << i;
+    }
+    for (s32 i = 0; i < 5; ++i) screen->m_Flames[i] = std::move(kept[i]);
+    screen->Show(false);
+    m_Hero->m_FreeplayLevel = 1;
+    screen->Rebuild();
+    for (const auto& flame : screen->m_Flames) EXPECT_FALSE(flame);
+    m_Hero->m_FreeplayLevel = 0;
 }
 
 // The hero's level as the portal level: the town portal stands after its
@@ -1526,6 +1571,113 @@ TEST_F(CrosscutTest, TheLevelEffectLiesOverEachChamberOfTheGame) {
         EXPECT_FLOAT_EQ(placed[j]->m_Max.m_Y * 2, S::kChamberHeight) << j;
     }
     for (KryCCLevelFXinstance* fx : placed) m_Screen->RemoveObject(fx, 0);
+}
+
+// A hero's first visit: down to each quest, whose button fades in as the
+// scroll rests there, on to the archdemon, who laughs, and back up to the
+// open game, whose chambers then sparkle. The intro runs once.
+TEST_F(CrosscutTest, TheFirstVisitsIntroShowsTheQuestsAndTheArchdemonOnce) {
+    Levels(2);
+    m_Hero->m_StateFlags[3] = false;
+    m_Screen->Show(true);
+    ASSERT_EQ(m_Screen->GetState(), S::kIntro);
+    EXPECT_TRUE(m_Hero->m_StateFlags[3]) << "the visit is noted at once";
+    EXPECT_EQ(m_Screen->GetScrollPosition(), 0u);
+    EXPECT_EQ(m_Screen->m_QuestButtonAlpha[0], 0.0f);
+    EXPECT_EQ(m_Screen->m_QuestButtonAlpha[1], 0.0f);
+    // The quests rest a little lower on narrower screens.
+    const f32 w = f32(Vek::Root::Get()->GetScreenWidth()), h = f32(Vek::Root::Get()->GetScreenHeight());
+    const f32 m = w / h < 1.65f ? 80.0f : 10.0f;
+    const u32 quest0 = m_Screen->m_QuestY[0] - u32(m), quest1 = m_Screen->m_QuestY[1] - u32(m);
+    ASSERT_LT(quest0, quest1);
+    // Where the scroll rested (at least half a second) and what showed there.
+    std::vector<u32> rests;
+    u32 last = ~0u;
+    f32 still = 0, alphaAtQuest1 = -1;
+    bool laughed = false;
+    const u32 limit = m_Screen->m_Scroll.Limit();
+    f32 t = 0;
+    for (; t < 90 && m_Screen->GetState() == S::kIntro; t += 0.05f) {
+        m_Screen->Update(0.05f);
+        const u32 p = m_Screen->GetScrollPosition();
+        still = p == last ? still + 0.05f : 0;
+        last = p;
+        if (still >= 0.5f && (rests.empty() || rests.back() != p)) rests.push_back(p);
+        if (p == quest1 && alphaAtQuest1 < 0) alphaAtQuest1 = m_Screen->m_QuestButtonAlpha[0];
+        laughed = laughed || m_Screen->m_LaughTimer >= 0;
+    }
+    ASSERT_EQ(m_Screen->GetState(), S::kFadingIn) << "over after " << t << " s";
+    EXPECT_GT(t, 20.0f);
+    ASSERT_EQ(rests.size(), 3u);
+    EXPECT_EQ(rests[0], quest0);
+    EXPECT_EQ(rests[1], quest1);
+    EXPECT_EQ(rests[2], std::min(limit, m_Screen->m_BottomY)) << "the bottom, where he sits";
+    EXPECT_FLOAT_EQ(alphaAtQuest1, 1.0f) << "the first quest's button shows before the scroll goes on";
+    EXPECT_FLOAT_EQ(m_Screen->m_QuestButtonAlpha[1], 1.0f);
+    EXPECT_TRUE(laughed || !m_Screen->m_Archdemon) << "he laughs (when his figure could be made)";
+    EXPECT_EQ(s32(m_Screen->GetScrollPosition()), std::min<s32>(s32(limit), m_Screen->GetScrollTarget()));
+    size_t sparkles = 0;
+    for (Vek::AppObject* o : m_Screen->m_Children.Members())
+        sparkles += Vek::VekCast<KryCCLevelFXinstance>(o) != nullptr;
+    EXPECT_EQ(sparkles, 2u) << "one over each chamber of the open game";
+    for (int i = 0; i < 40; ++i) m_Screen->Update(0.05f);
+    EXPECT_EQ(m_Screen->GetState(), S::kShown);
+    m_Screen->Show(false);
+    m_Screen->Show(true);
+    EXPECT_EQ(m_Screen->GetState(), S::kShown) << "once per hero";
+}
+
+// Space or Escape skips the intro to the open game, unless the skip lock is set.
+TEST_F(CrosscutTest, TheIntroIsSkippedByItsKeysUnlessLocked) {
+    Levels(2);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    for (const u8 lock : {u8(1), u8(0)}) {
+        SCOPED_TRACE(int(lock));
+        m_Hero->m_StateFlags[3] = false;
+        m_Screen->Show(false);
+        m_Screen->Show(true);
+        ASSERT_EQ(m_Screen->GetState(), S::kIntro);
+        m_Game->m_CrosscutKeyLock = lock;
+        for (int i = 0; i < 20; ++i) m_Screen->Update(0.05f);
+        input.m_InputBlocked = 0;
+        input.m_Keys[0x1B] = Vek::kKeyPressed | Vek::kKeyDown;
+        m_Screen->Update(0.05f);
+        input.m_Keys[0x1B] = 0;
+        input.m_InputBlocked = 0;
+        if (lock) {
+            EXPECT_EQ(m_Screen->GetState(), S::kIntro);
+            continue;
+        }
+        EXPECT_EQ(m_Screen->GetState(), S::kFadingIn);
+        EXPECT_EQ(s32(m_Screen->GetScrollPosition()),
+                  std::min<s32>(s32(m_Screen->m_Scroll.Limit()), m_Screen->GetScrollTarget()));
+        EXPECT_FLOAT_EQ(m_Screen->m_QuestButtonAlpha[0], 1.0f);
+    }
+}
+
+// How closed a quest preview is: bright until the intro's step that reaches
+// it, closing during it, dark after it and outside the intro; and how much
+// a taken quest's chamber stays covered while it is revealed.
+TEST(CrosscutQuestLook, PreviewsCloseInTheirIntroStepAndARevealUncovers) {
+    struct Case {
+        u8 state, step;
+        f32 timer;
+        s32 quest;
+        f32 closing;
+    };
+    const Case cases[] = {
+        {S::kShown, 0, 0, 0, 1},        {S::kIntro, 1, 0.7f, 0, 0},        {S::kIntro, 2, 0.5f, 0, 0},
+        {S::kIntro, 2, 0.75f, 0, 0.5f}, {S::kIntro, 2, 1.0f, 0, 1},        {S::kIntro, 3, 0, 0, 1},
+        {S::kIntro, 3, 0.9f, 1, 0},     {S::kIntro, 4, 0.625f, 1, 0.125f}, {S::kIntro, 7, 0, 1, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(S::PreviewClosing(c.state, c.step, c.timer, c.quest), c.closing)
+            << int(c.state) << " step " << int(c.step) << " at " << c.timer << " quest " << c.quest;
+    EXPECT_FLOAT_EQ(S::QuestCovering(-1, false), 1.0f) << "not laid out yet";
+    EXPECT_FLOAT_EQ(S::QuestCovering(-1, true), 0.0f);
+    EXPECT_FLOAT_EQ(S::QuestCovering(0, true), 1.0f);
+    EXPECT_FLOAT_EQ(S::QuestCovering(0.75f, true), 0.125f);
+    EXPECT_FLOAT_EQ(S::QuestCovering(1, true), 0.0f);
 }
 
 class CrosscutArchdemonTest : public CrosscutTest {

@@ -525,7 +525,7 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                 EXPECT_LT(door->m_ClosedSprite, door->m_SpriteTexture->GetSpriteCount());
                 EXPECT_EQ(door->m_Polygon.size(), 4u);
             }
-        EXPECT_EQ(doors, theme == 2 ? 3u : 2u) << path;
+        EXPECT_EQ(doors, theme == 2 ? 9u : theme == 0 ? 3u : 2u) << path;
         // Hell's lair stands behind its wall, closed by four markers, with
         // two columns; the mouth of its corridor holds the two undead heroes
         // whose shards open it, left of the wall with the columns and the
@@ -550,6 +550,26 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
                     EXPECT_LT(wallX + walls[0]->m_NodePos.m_X, wallX) << name;
                     for (KryHellWallColumnElement* c : columns) EXPECT_LT(c->m_Position.m_X, wallX) << name;
                     for (ArchdemonSarcoUndeadCtrlElement* u : undead) EXPECT_LT(u->m_Position.m_X + 650, wallX) << name;
+                    // Seven obelisks, one of each variant, each holding a door of its own.
+                    std::set<u32> variants;
+                    std::set<KryDoorElement*> held;
+                    const std::vector<KryDoorElement*> gates = Members<KryDoorElement>(e);
+                    for (ArchdemonObeliskCtrlElement* o : Members<ArchdemonObeliskCtrlElement>(e)) {
+                        variants.insert(o->m_Type);
+                        const s32 x = o->m_Position.m_X + o->m_DoorPos.m_X, y = o->m_Position.m_Y + o->m_DoorPos.m_Y;
+                        for (KryDoorElement* g : gates)
+                            if (g->m_Position.m_X == x && g->m_Position.m_Y == y) held.insert(g);
+                    }
+                    EXPECT_EQ(variants, (std::set<u32>{0, 1, 2, 3, 4, 5, 6})) << name;
+                    // Each variant glows with effects of its own.
+                    for (const u32 v : variants)
+                        for (const char* side : {"back", "front"}) {
+                            const std::string fx = "effects\\obelisk_" + std::to_string(v) + "_" + side + "_fx.vek";
+                            RefPtr<File> file(Root::Get()->OpenFile(fx.c_str(), true));
+                            EXPECT_TRUE(file) << fx;
+                        }
+                    EXPECT_EQ(Members<ArchdemonObeliskCtrlElement>(e).size(), 7u) << name;
+                    EXPECT_EQ(held.size(), 7u) << name;
                 } else if (name.rfind("angel_landing", 0) == 0) {
                     ++landings;
                     EXPECT_TRUE(Members<ArchdemonSarcoUndeadCtrlElement>(e).empty()) << name;
@@ -557,6 +577,13 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
             }
             EXPECT_GT(lairs, 0u);
             EXPECT_GT(landings, 0u);
+            // A quest's level holds them all, each obelisk by its door.
+            KryLevelRun run = QuestLevel(tileset.Get(), "quest1", 26000.0f, "KryPlanDungeon");
+            ASSERT_TRUE(run.m_Success);
+            u32 obelisks = 0;
+            run.m_Dungeon->ForEachObject(
+                [&](KryDungObj* o) { obelisks += o->GetClass()->GetName() == "KryArchdemonObeliskCtrlObj"; });
+            EXPECT_EQ(obelisks, 7u);
         }
         // The cook's lair is the antipope's arena: his wall (mirrored, with
         // its outline) and three markers across the door. A level of a
@@ -596,6 +623,58 @@ TEST_F(ProgramTilesets, TheThemesGiveTheStoredLevels) {
             EXPECT_EQ(found["KryPopeWallObj"], 1u);
             EXPECT_EQ(found["KryPopeReervationObj"], 3u);
             EXPECT_EQ(found["KryCookQuestCtrlObj"], 1u);
+            // The cook's kitchen lies behind his larder's door, which his
+            // lockdown locks: the door's controller stands by it, its outline
+            // round the larder's six barrels (one hides the key). His levels
+            // hold no other door, as none other has a key.
+            u32 kitchens = 0;
+            for (KryTileTemplate* t : tileset->GetTemplates()) {
+                const std::string name = t->GetName().c_str();
+                if (name.rfind("quest_lair", 0) != 0) continue;
+                ++kitchens;
+                const std::vector<KryTilesetElement*>& e = t->GetElements();
+                const std::vector<KryCookDoorCtrlElement*> keyRooms = Members<KryCookDoorCtrlElement>(e);
+                const std::vector<KryDoorElement*> larder = Members<KryDoorElement>(e);
+                ASSERT_EQ(keyRooms.size(), 1u) << name;
+                ASSERT_EQ(larder.size(), 1u) << name;
+                EXPECT_EQ(Members<KryCookLockdownCtrlElement>(e).size(), 1u) << name;
+                const KryCookDoorCtrlElement* room = keyRooms[0];
+                EXPECT_LT(std::hypot(f32(larder[0]->m_Position.m_X - room->m_Position.m_X),
+                                     f32(larder[0]->m_Position.m_Y - room->m_Position.m_Y)),
+                          200.0f)
+                    << name;
+                // Even-odd test against the outline (relative to the controller).
+                auto inside = [&](s32 x, s32 y) {
+                    const std::vector<Point2D_s32>& p = room->m_Polygon;
+                    bool in = false;
+                    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+                        if ((p[i].m_Y > y) != (p[j].m_Y > y) &&
+                            f32(x) <
+                                f32((p[j].m_X - p[i].m_X) * (y - p[i].m_Y)) / f32(p[j].m_Y - p[i].m_Y) + f32(p[i].m_X))
+                            in = !in;
+                    return in;
+                };
+                u32 barrels = 0;
+                for (KryObjPropElement* o : Members<KryObjPropElement>(e))
+                    if (o->m_Type == 3) {
+                        ++barrels;
+                        EXPECT_TRUE(
+                            inside(o->m_Position.m_X - room->m_Position.m_X, o->m_Position.m_Y - room->m_Position.m_Y))
+                            << name;
+                    }
+                EXPECT_EQ(barrels, 6u) << name;
+                EXPECT_FALSE(inside(larder[0]->m_Position.m_X - room->m_Position.m_X,
+                                    larder[0]->m_Position.m_Y - room->m_Position.m_Y + 200))
+                    << "the kitchen lies outside";
+            }
+            EXPECT_GT(kitchens, 0u);
+            KryLevelRun cook = QuestLevel(tileset.Get(), "quest1", 18000.0f, "KryPlanDungeon");
+            ASSERT_TRUE(cook.m_Success);
+            std::map<std::string, u32> objects;
+            cook.m_Dungeon->ForEachObject([&](KryDungObj* o) { ++objects[o->GetClass()->GetName().c_str()]; });
+            EXPECT_EQ(objects["KryCookLockdownCtrlObj"], 1u);
+            EXPECT_EQ(objects["KryCookDoorCtrlObj"], 1u);
+            EXPECT_EQ(objects["KryDoorObj"], 1u);
         }
         // Hell floats over its lava, a picture that tiles without a seam;
         // the other themes stand over black.
@@ -791,9 +870,15 @@ TEST_F(ProgramTilesets, HellsLairHoldsTheOlderWallItsRubbleTheGatesEmbersAndTheD
         EXPECT_TRUE(Shows(hell.Get(), u32(r->m_Sprite))) << r->m_Sprite;
         EXPECT_TRUE(Shows(hell.Get(), u32(r->m_Shadow))) << r->m_Shadow;
     }
-    ASSERT_EQ(embers.size(), 1u);
-    EXPECT_TRUE(embers[0]->m_DoorObj.Get()) << "bound to the gate";
-    EXPECT_TRUE(Vek::EffectManager::Get()->GetEffect(embers[0]->m_Effect, false)) << embers[0]->m_Effect.c_str();
+    // Embers along each of the seven gates, each bound to its own.
+    ASSERT_EQ(embers.size(), 7u);
+    std::set<const void*> gates;
+    for (KryHellDoorFxObj* e : embers) {
+        EXPECT_TRUE(e->m_DoorObj.Get()) << "bound to the gate";
+        gates.insert(e->m_DoorObj.Get());
+        EXPECT_TRUE(Vek::EffectManager::Get()->GetEffect(e->m_Effect, false)) << e->m_Effect.c_str();
+    }
+    EXPECT_EQ(gates.size(), 7u);
     for (u32 n = 291; n <= 294; ++n) EXPECT_TRUE(Shows(hell.Get(), n)) << "the damned's sprite " << n;
     RefPtr<Texture> dungeon(TextureManager::Get()->GetResource("textures\\dungeon.tex", true));
     dungeon->Release();
