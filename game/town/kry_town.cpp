@@ -263,6 +263,14 @@ void KryTown::StepCameraMove(f32 dt) {
                                    a.m_Z + (b.m_Z - a.m_Z) * m_Fraction);
 }
 
+namespace {
+
+// A projected place as a whole pixel for the log: a point beside the eye
+// projects far past any screen (or to no number at all).
+s32 LoggedPixel(f32 v) { return std::isfinite(v) ? s32(std::clamp(v, -1e9f, 1e9f)) : 0; }
+
+}  // namespace
+
 Vek::Point2D_f32 KryTown::ProjectFrom(const Vek::Point3D_f32& eye, const Vek::Point3D_f32& p) const {
     Root* root = Root::Get();
     const f32 w = f32(root->GetScreenWidth()), h = f32(root->GetScreenHeight());
@@ -604,8 +612,8 @@ void KryTownClassic::OnCameraArrived() {
             m_CameraPos, {(c->m_ClickTopLeft.m_X + c->m_ClickBottomRight.m_X) * 0.5f,
                           c->m_ClickBottomRight.m_Y + (c->m_ClickTopLeft.m_Y - c->m_ClickBottomRight.m_Y) * 0.25f,
                           c->GetPosition().m_Z});
-        Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the cathedral's door at %d %d", s32(door.m_X),
-                         s32(door.m_Y));
+        Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the cathedral's door at %d %d",
+                         LoggedPixel(door.m_X), LoggedPixel(door.m_Y));
     }
     for (KrYTownBillboard* b : GetBillboards())
         if (auto* person = Vek::VekCast<KrYTownCharacterBillboard>(b); person && person->m_Shown) {
@@ -613,13 +621,13 @@ void KryTownClassic::OnCameraArrived() {
             const Vek::Point2D_f32 p =
                 Project({at.m_X + person->m_CharPos.m_X, at.m_Y + person->m_CharPos.m_Y, at.m_Z});
             Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, person %d at %d %d", person->m_Person,
-                             s32(p.m_X), s32(p.m_Y));
+                             LoggedPixel(p.m_X), LoggedPixel(p.m_Y));
         }
     for (KrYTownBillboard* b : GetBillboards())
         if (auto* portal = Vek::VekCast<KrYTownPortalBillboard>(b); portal && m_Portal) {
             const Vek::Point2D_f32 at = ProjectFrom(m_CameraPos, portal->GetPosition());
-            Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the portal at %d %d", s32(at.m_X),
-                             s32(at.m_Y));
+            Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the portal at %d %d", LoggedPixel(at.m_X),
+                             LoggedPixel(at.m_Y));
         }
 }
 
