@@ -6,8 +6,9 @@ const std::vector<Reader>& Readers() {
     static const std::vector<Reader> readers = [] {
         std::vector<Reader> all = CoreReaders();
         for (auto list : {GraphicsReaders(), PlatformReaders(), ParticleReaders(), AnimationReaders(), GuiReaders(),
-                          LauncherReaders(), MenuReaders(), LauncherMenuReaders(), DungeonReaders(), CreatureReaders(), GenerationReaders(),
-                          GameReaders(), CharacterReaders(), UserFileReaders(), TilesetSourceReaders(), GameLookReaders()})
+                          LauncherReaders(), MenuReaders(), LauncherMenuReaders(), DungeonReaders(), CreatureReaders(),
+                          GenerationReaders(), GameReaders(), CharacterReaders(), UserFileReaders(),
+                          TilesetSourceReaders(), GameLookReaders(), TownReaders()})
             all.insert(all.end(), list.begin(), list.end());
         return all;
     }();

@@ -73,5 +73,7 @@ std::vector<Reader> CharacterReaders();
 // save-file readers use it.
 Vek::RefPtr<KryvaneGame> GameWithContentTables();
 std::vector<Reader> TilesetSourceReaders();
+// The town file and the chat bot's command tables with chat lines.
+std::vector<Reader> TownReaders();
 
 }  // namespace VekFuzz

@@ -14,6 +14,8 @@
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/platform/online/feedback_package.h"
 #include "fuzz/harness/fuzz_environment.h"
+#include "game/bot/kry_game_bot_options.h"
+#include "launcher/core/lum_settings.h"
 #include "tests/compat/video/theora_writer.h"
 #include "tests/engine/platform/media/ogg_writer.h"
 #include "tests/support/test_support.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 
 #include <cstring>
 
@@ -352,8 +355,20 @@ std::vector<std::string> SettingsSeeds() {
         registry.SetValue("viewer_influence", "3", "network");
     }
     std::string bytes = ReadBack(path);
+    // And the chat bot's options as their writer keeps them in those settings.
+    const std::string botPath = env.Folder() + "/seed_bot_settings.xml";
+    std::ofstream(botPath, std::ios::binary) << bytes;
+    {
+        LumSettings settings(botPath);
+        KryGameBotOptions options;
+        options.m_Flags = KryGameBotOptions::kAllBits;
+        options.m_ViewerInfluence = 2;
+        options.m_LegendVotingTime = 40;
+        KryGameBotOptions::SaveToSettings(options);
+    }
+    std::string bot = ReadBack(botPath);
     env.Clean();
-    return {bytes};
+    return {bytes, bot};
 }
 
 std::vector<std::string> ProgressSeeds() {

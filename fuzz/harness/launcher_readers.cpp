@@ -18,6 +18,7 @@
 #include "fuzz/harness/fuzz_environment.h"
 #include "fuzz/harness/fuzz_readers.h"
 #include "fuzz/harness/fuzz_seeds.h"
+#include "game/bot/kry_game_bot_options.h"
 #include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_avatar_manager.h"
 #include "launcher/core/lum_gui_drawer.h"
@@ -33,7 +34,11 @@ namespace {
 void FeedSettings(const uint8_t* data, size_t size) {
     const Environment& env = Environment::Get();
     const std::string path = env.WriteFile("registry.xml", data, size);
-    { LumSettings settings(path); }
+    {
+        LumSettings settings(path);
+        // The chat bot's options, from the settings' network section.
+        KryGameBotOptions::LoadFromSettings();
+    }
     env.Clean();
 }
 

@@ -23,6 +23,7 @@
 #include "tools/content/frame_source.h"
 #include "tools/pac/pac_archive.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -210,7 +211,34 @@ std::vector<std::string> WidgetObjectSeeds() {
     Vek::RefPtr<Vek::GUIWidget> group(new Vek::GUIWidget("group"));
     group->InsertObject(new Vek::GUIButton("ok", 10, 20, 0, 1), Vek::kGuiWidgets, 1);
     group->InsertObject(new Vek::GUICheckbox("remember", 10, 60, 0), Vek::kGuiWidgets, 1);
-    return {ObjectFileOf(group.Get())};
+    std::vector<std::string> seeds = {ObjectFileOf(group.Get())};
+    // The NPC window's pages as the content builder writes them from the
+    // game's sources, without their fonts and textures (those must come
+    // from built packages).
+    const Environment& env = Environment::Get();
+    const fs::path frames = fs::path(VEK_CONTENT_DIR) / "kry_demo" / "frames";
+    fs::create_directories(env.Folder() + "/content/frames");
+    VekContent::Context ctx(env.Folder() + "/content", env.Folder() + "/art", env.Folder() + "/stage");
+    std::vector<fs::path> pages;
+    std::error_code error;
+    for (const fs::directory_entry& e : fs::directory_iterator(frames, error))
+        if (e.path().filename().string().rfind("npc_layout", 0) == 0 && e.path().extension() == ".frm")
+            pages.push_back(e.path());
+    std::sort(pages.begin(), pages.end());
+    for (const fs::path& page : pages) {
+        std::istringstream in(ReadBack(page.string()));
+        std::ofstream out(env.Folder() + "/content/frames/" + page.filename().string(), std::ios::binary);
+        for (std::string line; std::getline(in, line);) {
+            const std::string body = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+            if (body.rfind("Font =", 0) != 0 && body.find("Texture =") == std::string::npos) out << line << '\n';
+        }
+        out.close();
+        const VekString entry = VekString("frames\\") + page.stem().string() + ".vek";
+        if (VekContent::BuildWidgetObject(ctx, entry, "frames/" + page.filename().string()))
+            seeds.push_back(ReadBack(ctx.StagePath(entry).string()));
+    }
+    env.Clean();
+    return seeds;
 }
 
 std::vector<std::string> ContentSourceSeeds() {

@@ -266,6 +266,14 @@ void KryTown::StepCameraMove(f32 dt) {
                                    a.m_Z + (b.m_Z - a.m_Z) * m_Fraction);
 }
 
+namespace {
+
+// A projected place as a whole pixel for the log: a point beside the eye
+// projects far past any screen (or to no number at all).
+s32 LoggedPixel(f32 v) { return std::isfinite(v) ? s32(std::clamp(v, -1e9f, 1e9f)) : 0; }
+
+}  // namespace
+
 Vek::Point2D_f32 KryTown::ProjectFrom(const Vek::Point3D_f32& eye, const Vek::Point3D_f32& p) const {
     Root* root = Root::Get();
     const f32 w = f32(root->GetScreenWidth()), h = f32(root->GetScreenHeight());
@@ -683,8 +691,8 @@ void KryTownClassic::LogPersonAt(s32 person) {
     if (!b || !b->m_Shown) return;
     const Vek::Point3D_f32 at = b->GetPosition();
     const Vek::Point2D_f32 p = ProjectFrom(m_CameraPos, {at.m_X + b->m_CharPos.m_X, at.m_Y + b->m_CharPos.m_Y, at.m_Z});
-    Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, person %d at %d %d", person, s32(p.m_X),
-                     s32(p.m_Y));
+    Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, person %d at %d %d", person,
+                     LoggedPixel(p.m_X), LoggedPixel(p.m_Y));
 }
 
 bool KryTownClassic::IsTargetEnabled(s32 person) {
@@ -799,8 +807,8 @@ void KryTownClassic::OnCameraArrived() {
             m_CameraPos, {(c->m_ClickTopLeft.m_X + c->m_ClickBottomRight.m_X) * 0.5f,
                           c->m_ClickBottomRight.m_Y + (c->m_ClickTopLeft.m_Y - c->m_ClickBottomRight.m_Y) * 0.25f,
                           c->GetPosition().m_Z});
-        Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the cathedral's door at %d %d", s32(door.m_X),
-                         s32(door.m_Y));
+        Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the cathedral's door at %d %d",
+                         LoggedPixel(door.m_X), LoggedPixel(door.m_Y));
     }
     for (s32 person = kTownHealer; person <= kTownGypsy; ++person) LogPersonAt(person);
     // The houses of the persons not met yet, whose click brings them out.
@@ -809,7 +817,7 @@ void KryTownClassic::OnCameraArrived() {
         const Vek::Point3D_f32 at = b->GetPosition();
         const Vek::Point2D_f32 p = ProjectFrom(m_CameraPos, {at.m_X + middle.m_X, at.m_Y + middle.m_Y, at.m_Z});
         Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the house of person %d at %d %d", person,
-                         s32(p.m_X), s32(p.m_Y));
+                         LoggedPixel(p.m_X), LoggedPixel(p.m_Y));
     };
     if (const KrYTownHealerBillboard* healer = KrYTownHealerBillboard::Get())
         house(kTownHealer, healer,
@@ -820,8 +828,8 @@ void KryTownClassic::OnCameraArrived() {
     for (KrYTownBillboard* b : GetBillboards())
         if (auto* portal = Vek::VekCast<KrYTownPortalBillboard>(b); portal && m_Portal) {
             const Vek::Point2D_f32 at = ProjectFrom(m_CameraPos, portal->GetPosition());
-            Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the portal at %d %d", s32(at.m_X),
-                             s32(at.m_Y));
+            Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the portal at %d %d", LoggedPixel(at.m_X),
+                             LoggedPixel(at.m_Y));
         }
 }
 

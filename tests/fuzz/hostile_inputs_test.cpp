@@ -100,6 +100,9 @@ const HostileInput kInputs[] = {
     // not a number, which the crumbling cut into a grid.
     {"game_frame-4-list-box-height", "game_frame", "a header height or margin out of range"},
     {"hierarchy-3-crumble-nan", "hierarchy", "a scale that is not a finite number"},
+    // A town whose camera arrives beside a person's billboard: the log line
+    // of its place on the screen took the projection as a whole number.
+    {"town-1-beside-the-eye", "town", "KryTownClassic -> at Town Mid, person"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {
