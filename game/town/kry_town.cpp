@@ -691,8 +691,8 @@ void KryTownClassic::LogPersonAt(s32 person) {
     if (!b || !b->m_Shown) return;
     const Vek::Point3D_f32 at = b->GetPosition();
     const Vek::Point2D_f32 p = ProjectFrom(m_CameraPos, {at.m_X + b->m_CharPos.m_X, at.m_Y + b->m_CharPos.m_Y, at.m_Z});
-    Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, person %d at %d %d", person,
-                     LoggedPixel(p.m_X), LoggedPixel(p.m_Y));
+    Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, person %d at %d %d", person, LoggedPixel(p.m_X),
+                     LoggedPixel(p.m_Y));
 }
 
 bool KryTownClassic::IsTargetEnabled(s32 person) {
