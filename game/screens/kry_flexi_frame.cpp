@@ -2,9 +2,13 @@
 
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/render_state.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
+#include "engine/particles/effect_inst_obj.h"
+#include "engine/particles/effect_manager.h"
+#include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kry_game_hooks.h"
@@ -15,6 +19,7 @@
 #include "game/screens/kry_flexi_slider.h"
 #include "game/screens/kry_notice_frames.h"
 #include "game/screens/kry_small_dialogs.h"
+#include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_message_box.h"
 
 #include <algorithm>
@@ -101,9 +106,25 @@ f32 KryFlexiPlan::LengthFor(f32 sliderValue, f32 played, f32 shortest) {
     return length < shortest ? -1.0f : length;
 }
 
+u8 KryFlexiPlan::MarksPassed(const f32 (&marks)[4], f32 before, f32 after) {
+    u8 passed = 0;
+    for (u32 n = 0; n < 4; ++n)
+        if (before < marks[n] && marks[n] <= after) passed |= u8(1u << n);
+    return passed;
+}
+
+bool KryFlexiPlan::ShownInIntro(const VekString& child, f32 clock) {
+    for (u32 n = 0; n < 4; ++n)
+        if (child == kRevealedSections[n]) return clock >= kRevealMarks[n];
+    return true;
+}
+
+u32 KryFlexiPlan::ScopeAchievementLevel(u32 scopeSeen) { return scopeSeen >= 1 ? std::min(scopeSeen - 1, 3u) : 0; }
+
 // ---- the frame --------------------------------------------------------------------------------------
 
-KryFlexiFrame::KryFlexiFrame(const VekString& name, bool intro) : Vek::GUIFrame(name, 300, 200, 0), m_Intro(intro) {
+KryFlexiFrame::KryFlexiFrame(const VekString& name, bool intro)
+    : Vek::GUIFrame(name, 300, 200, 0), m_IntroClock(intro ? 0.0f : -1.0f) {
     KryCharacter* hero = Hero();
     // The plan starts from the shortest game.
     if (KryFlexiGame* game = OpenGame()) game->LayOut(Global("g_game_mod_min"));
@@ -117,6 +138,7 @@ KryFlexiFrame::~KryFlexiFrame() {
     if (!m_Started)
         if (KryFlexiGame* game = OpenGame()) game->ClearLevels();
     if (KryCharacter* hero = Hero()) hero->m_NoticeFlags[2] = true;
+    m_Glow = nullptr;
 }
 
 KryCharacter* KryFlexiFrame::Hero() const {
@@ -503,11 +525,12 @@ bool KryFlexiFrame::OnEvent(Vek::Event& event) {
             return false;
         }
         case kCancel:
-            if (m_Intro) return false;
+            if (IntroRuns()) return false;
             Cancel();
             return false;
         case kAboutClosed:
-            m_Intro = false;
+            m_About.Reset(nullptr);
+            if (m_Glow) m_Glow->Kill(0, 0, false);
             Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the explanation closed");
             return false;
         case kBack:
@@ -560,17 +583,13 @@ bool KryFlexiFrame::OnEvent(Vek::Event& event) {
 bool KryFlexiFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::RefPtr<KryFlexiFrame> self(this);
     if (m_CrosscutReady) m_Fade = std::min(1.0f, m_Fade + 5.0f * f32(dt));
-    if (m_Intro && m_CrosscutReady && !m_AboutOpened) {
-        m_AboutOpened = true;
-        KryGameHooks& hooks = KryGetGameHooks();
-        if (Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr) {
-            Vek::RefPtr<KryAboutFlexiFrame> about(new KryAboutFlexiFrame());
-            m_About.Reset(about.Get());
-            hud->InsertObject(about.Get(), VEK_GROUP_DEFAULT, 0);
-            Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the frame is explained");
-        } else {
-            m_Intro = false;
-        }
+    if (Vek::EffectInstObj* glow = m_Glow.Get()) {
+        glow->SetPosition({m_Position.m_X + x + m_Size.m_X / 2, m_Position.m_Y + y + m_Size.m_Y / 2, 0});
+        glow->Update(dt);
+    }
+    if (m_IntroClock >= 0) {
+        UpdateIntro(dt);
+        return true;
     }
     Vek::InputState& input = Root()->GetInput();
     if (input.IsKeyPressed(0x1B)) {
@@ -579,10 +598,84 @@ bool KryFlexiFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         return false;
     }
     if (!Vek::GUIFrame::UpdateAt(dt, x, y, z)) return false;
-    if (m_Layout != 2)
-        if (KryFlexiGame* game = OpenGame()) ApplySelection(game->GetTileset(), game->m_FreeplayLevel, false);
+    if (m_Layout != 2) UpdateLengthPresets();
     ReportStart();
     return true;
+}
+
+void KryFlexiFrame::UpdateLengthPresets() {
+    KryvaneGame* root = KryvaneGame::Get();
+    if (root && root->m_LastSeenScopeSize >= 1)
+        if (LumAchievManager* achievements = LumAchievManager::Get()) {
+            const u32 level = KryFlexiPlan::ScopeAchievementLevel(root->m_LastSeenScopeSize);
+            const LumAchievManager::Record* record = achievements->GetRecord(1);
+            if (record && record->m_Level < level) achievements->SetAchievementLevel(1, level);
+        }
+    if (KryFlexiGame* game = OpenGame()) ApplySelection(game->GetTileset(), game->m_FreeplayLevel, false);
+}
+
+void KryFlexiFrame::UpdateIntro(VekTime dt) {
+    Root()->GetInput().BlockForFrame();
+    // The sections wait for the crosscut behind the frame.
+    if (!m_CrosscutReady) return;
+    const f32 before = m_IntroClock;
+    m_IntroClock = std::min(1.0f, m_IntroClock + f32(dt) / 3.0f);
+    if (!m_Glow)
+        if (Vek::EffectManager* effects = Vek::EffectManager::Get())
+            m_Glow = effects->CreateObjInstance(VekString("effects\\flexiframe_glow.vek"), VekString("flexiframe_glow"),
+                                                m_Position.m_X + m_Size.m_X / 2, m_Position.m_Y + m_Size.m_Y / 2, 0,
+                                                false, false);
+    const u8 stamps = KryFlexiPlan::MarksPassed(KryFlexiPlan::kRevealMarks, before, m_IntroClock);
+    for (u32 n = 0; n < 4; ++n)
+        if (stamps & (1u << n))
+            if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+                sounds->PlaySound(VekString("sound_kry\\flexi_unlock_stamp.ogg"), 1.0f, 0.0f,
+                                  std::pow(2.0f, f32(n) / 12.0f));
+    const u8 dust = KryFlexiPlan::MarksPassed(KryFlexiPlan::kDustMarks, before, m_IntroClock) & ~m_DustFlags;
+    KryGameHooks& hooks = KryGetGameHooks();
+    Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
+    for (u32 n = 0; n < 4; ++n) {
+        if (!(dust & (1u << n))) continue;
+        m_DustFlags |= u8(1u << n);
+        Vek::GUIWidget* section = FindChild<Vek::GUIWidget>(this, KryFlexiPlan::kRevealedSections[n]);
+        Vek::EffectManager* effects = Vek::EffectManager::Get();
+        if (!section || !effects || !hud) continue;
+        const Vek::Point3D_f32 at = section->GetAbsolutePosition();
+        char file[48], name[24];
+        std::snprintf(file, sizeof file, "effects\\flexiframe_dust_%u.vek", unsigned(n + 1));
+        std::snprintf(name, sizeof name, "flexiframe_fx%u", unsigned(n + 1));
+        Vek::RefPtr<Vek::EffectInstObj> puff(
+            effects->CreateObjInstance(VekString(file), VekString(name), at.m_X + section->m_Size.m_X / 2,
+                                       at.m_Y - (n == 3 ? 15.0f : 10.0f), 0, true, false));
+        if (puff) hud->InsertObject(puff.Get(), VEK_GROUP_DEFAULT, 0);
+    }
+    if (m_IntroClock < 1) return;
+    m_IntroClock = -1;
+    if (hud) {
+        Vek::RefPtr<KryAboutFlexiFrame> about(new KryAboutFlexiFrame());
+        m_About.Reset(about.Get());
+        hud->InsertObject(about.Get(), VEK_GROUP_DEFAULT, 0);
+        Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the frame is explained");
+    }
+}
+
+bool KryFlexiFrame::RenderContents(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    if (m_IntroClock < 0) return Vek::GUIFrame::RenderContents(dt, x, y, z, clip);
+    std::vector<Vek::RefPtr<Vek::GUIWidget>> children(m_Widgets.begin(), m_Widgets.end());
+    const f32 cx = m_Position.m_X + x, cy = m_Position.m_Y + y, cz = m_Position.m_Z + z;
+    for (const Vek::RefPtr<Vek::GUIWidget>& child : children)
+        if (KryFlexiPlan::ShownInIntro(child->GetName(), m_IntroClock)) child->RenderAt(dt, cx, cy, cz, clip);
+    return true;
+}
+
+bool KryFlexiFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    const bool drawn = Vek::GUIFrame::RenderAt(dt, x, y, z, clip);
+    if (Vek::EffectInstObj* glow = m_Glow.Get()) {
+        glow->SetPosition({m_Position.m_X + x + m_Size.m_X / 2, m_Position.m_Y + y + m_Size.m_Y / 2, 0});
+        glow->Render(0);
+        Vek::Graphics::SetBlendMode(1);
+    }
+    return drawn;
 }
 
 void KryFlexiFrame::ReportStart() {

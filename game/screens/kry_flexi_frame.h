@@ -16,6 +16,9 @@
 class KryCharacter;
 class KryFlexiGame;
 class KryFlexiSlider;
+namespace Vek {
+class EffectInstObj;
+}
 
 // The frame's rules, apart from its widgets.
 namespace KryFlexiPlan {
@@ -48,6 +51,18 @@ DifficultyButton GetDifficultyButton(u32 i, u8 n, f32 previous, bool insane);
 // The game's length for the slider's chosen end; -1 below the shortest game.
 f32 LengthFor(f32 sliderValue, f32 played, f32 shortest);
 
+// The first opening's intro runs its clock from 0 to 1: the sections are
+// stamped in at the reveal marks, each with a puff of dust a little before.
+constexpr f32 kRevealMarks[4] = {0.3f, 0.5f, 0.7f, 0.9f};
+constexpr f32 kDustMarks[4] = {0.25f, 0.45f, 0.65f, 0.85f};
+constexpr const char* kRevealedSections[4] = {"head_section", "mid_section", "rewards_section", "btn_start"};
+// Bit n set: marks[n] lies in (before, after].
+u8 MarksPassed(const f32 (&marks)[4], f32 before, f32 after);
+// Whether the intro at that clock draws the frame's child of that name.
+bool ShownInIntro(const VekString& child, f32 clock);
+// The achievement of the lengths seen: its level for the scope size seen.
+u32 ScopeAchievementLevel(u32 scopeSeen);
+
 }  // namespace KryFlexiPlan
 
 class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFrame> {
@@ -70,6 +85,8 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
 
     bool OnEvent(Vek::Event& event) override;
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+    bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
+    bool RenderContents(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
 
     void OnCrosscutShown();
     void BuildLayout(u8 layout);
@@ -96,9 +113,13 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     f32 m_Fade = 0;
     u8 m_Layout = 0;
     bool m_Started = false, m_CrosscutReady = false;
-    // The first opening explains the frame once the crosscut has zoomed out;
-    // cancel waits until the explanation is closed.
-    bool m_Intro = false, m_AboutOpened = false;
+    // The first opening reveals the frame section by section once the
+    // crosscut has zoomed out (clock 0 to 1 over three seconds, -1 when no
+    // intro runs) and then explains it; cancel waits until the explanation
+    // is closed.
+    f32 m_IntroClock = -1;
+    u8 m_DustFlags = 0;
+    Vek::RefPtr<Vek::EffectInstObj> m_Glow;
     Vek::WeakPtr<Vek::GUIFrame> m_About;
 
 private:
@@ -110,5 +131,8 @@ private:
     void Start();
     void Cancel();
     void ReportStart();
+    void UpdateIntro(VekTime dt);
+    void UpdateLengthPresets();
+    bool IntroRuns() const { return m_IntroClock >= 0 || m_About.Get(); }
     f32 m_ReportTimer = 0;
 };

@@ -20,6 +20,7 @@
 #include "game/screens/kry_notice_frames.h"
 #include "game/screens/kry_summary_background.h"
 #include "game/screens/kry_summary_frame.h"
+#include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_message_box.h"
 #include "tests/game/screens/crosscut_fixture.h"
 
@@ -109,6 +110,10 @@ protected:
     void ZoomOut() {
         for (int i = 0; i < 40 && Frame() && !Frame()->m_CrosscutReady; ++i) KryTest::GameTest::Frame(0.05f);
     }
+    // The first opening's intro runs to its end.
+    void RunIntro() {
+        for (int i = 0; i < 80 && Frame() && Frame()->m_IntroClock >= 0; ++i) KryTest::GameTest::Frame(0.05f);
+    }
 };
 
 // After the way down the next game is planned on the frame, from the
@@ -179,7 +184,7 @@ TEST_F(FlexiFrameTest, CancelClearsThePlanAndTheNewGameButtonOpensTheFrameAgain)
     };
     EXPECT_FALSE(about());
     ZoomOut();
-    KryTest::GameTest::Frame(0.05f);
+    RunIntro();
     ASSERT_TRUE(about());
     auto escape = [&] {
         Vek::InputState& input = Vek::Root::Get()->GetInput();
@@ -205,6 +210,77 @@ TEST_F(FlexiFrameTest, CancelClearsThePlanAndTheNewGameButtonOpensTheFrameAgain)
     // A frame that goes without a start takes the plan with it.
     m_Hud->RemoveObject(Frame(), VEK_GROUP_MULTIPLE);
     EXPECT_EQ(next->GetLevelCount(), 0u);
+}
+
+// The intro waits for the crosscut, then stamps the sections in over three
+// seconds while the frame takes no input, and explains the frame at its end.
+TEST_F(FlexiFrameTest, TheIntroRevealsTheSectionsAfterTheZoomOutAndThenExplainsTheFrame) {
+    KryFlexiFrame* frame = GoDown();
+    ASSERT_TRUE(frame);
+    EXPECT_FLOAT_EQ(frame->m_IntroClock, 0);
+    auto about = [this] {
+        return m_Hud->FindObject(VekString("about_flexi"), KryAboutFlexiFrame::StaticGetClass(), VEK_GROUP_MULTIPLE);
+    };
+    ZoomOut();
+    ASSERT_TRUE(frame->m_CrosscutReady);
+    const f32 waited = frame->m_IntroClock;
+    EXPECT_LT(waited, 0.05f) << "the clock waits for the zoom-out";
+    // A second into the intro the head is stamped, the slider and the rest not yet.
+    for (int i = 0; i < 20; ++i) KryTest::GameTest::Frame(0.05f);
+    EXPECT_NEAR(frame->m_IntroClock, waited + 1.0f / 3.0f, 0.01f);
+    EXPECT_EQ(frame->m_DustFlags, 0x1) << "one puff so far";
+    EXPECT_FALSE(about());
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    input.m_InputBlocked = 0;
+    input.m_Keys[0x1B] = Vek::kKeyPressed | Vek::kKeyDown;
+    frame->UpdateAt(0.05f, 0, 0, 0);
+    input.m_Keys[0x1B] = 0;
+    EXPECT_TRUE(input.m_InputBlocked) << "the intro takes the input";
+    EXPECT_FALSE(frame->IsStarted()) << "no cancel in the intro";
+    RunIntro();
+    EXPECT_EQ(frame->m_DustFlags, 0xF);
+    EXPECT_TRUE(about());
+    EXPECT_FALSE(frame->IsStarted());
+}
+
+TEST(FlexiPlan, TheIntroStampsEachSectionInTurn) {
+    struct Case {
+        f32 before, after;
+        u8 stamps;
+    } cases[] = {
+        {0.0f, 0.29f, 0x0},  {0.29f, 0.3f, 0x1}, {0.3f, 0.31f, 0x0},  // a mark is passed once
+        {0.45f, 0.75f, 0x6}, {0.0f, 1.0f, 0xF},                       // a long step passes several
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KryFlexiPlan::MarksPassed(KryFlexiPlan::kRevealMarks, c.before, c.after), c.stamps)
+            << c.before << " to " << c.after;
+    struct Shown {
+        const char* child;
+        f32 clock;
+        bool shown;
+    } shown[] = {
+        {"head_section", 0.29f, false},  {"head_section", 0.3f, true}, {"mid_section", 0.49f, false},
+        {"rewards_section", 0.7f, true}, {"btn_start", 0.89f, false},  {"btn_close", 0.0f, true},
+    };
+    for (const Shown& c : shown)
+        EXPECT_EQ(KryFlexiPlan::ShownInIntro(VekString(c.child), c.clock), c.shown) << c.child << " " << c.clock;
+}
+
+// The lengths seen raise the achievement of the game's lengths (never lower it).
+TEST_F(FlexiFrameTest, TheLengthsSeenRaiseTheirAchievement) {
+    Vek::RefPtr<LumAchievManager> achievements(new LumAchievManager);
+    m_Hero->m_NoticeFlags[2] = true;
+    m_Game->m_LastSeenScopeSize = 3;
+    KryFlexiFrame* frame = GoDown();
+    ASSERT_TRUE(frame);
+    ASSERT_LT(frame->m_IntroClock, 0);
+    ZoomOut();
+    KryTest::GameTest::Frame(0.05f);
+    EXPECT_EQ(achievements->GetRecord(1)->m_Level, 2u);
+    achievements->GetRecord(1)->m_Level = 3;
+    KryTest::GameTest::Frame(0.05f);
+    EXPECT_EQ(achievements->GetRecord(1)->m_Level, 3u);
+    m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
 }
 
 TEST(FlexiPlan, PresetsFollowTheLengthsSeenAndTheReach) {
