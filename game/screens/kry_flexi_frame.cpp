@@ -3,6 +3,7 @@
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/render_state.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
@@ -117,6 +118,34 @@ bool KryFlexiPlan::ShownInIntro(const VekString& child, f32 clock) {
     for (u32 n = 0; n < 4; ++n)
         if (child == kRevealedSections[n]) return clock >= kRevealMarks[n];
     return true;
+}
+
+KryFlexiPlan::ProgressTip KryFlexiPlan::GetProgressTip(u8 n, bool progressUnchanged) {
+    if (n == 0) return {"cc_flexi_rew_prog_tip", true};
+    if (n >= 4) return {"cc_flexi_rew_prog_fp_complete_tip", false};
+    if (progressUnchanged) return {"cc_flexi_rew_prog_fp_noprog_tip", false};
+    return {"cc_flexi_rew_prog_fp_tip", true};
+}
+
+VekString KryFlexiPlan::GetDifficultyUnlockedTitle(u32 level, u8 heroDifficulty) {
+    char diff[48], title[160];
+    std::snprintf(diff, sizeof diff, "cc_flexi_fp_unlocked_diff_%d", s32(level) - 1);
+    const char* key = heroDifficulty == 0 && level == 1 ? "cc_flexi_fp_unlocked_h_casual" : "cc_flexi_fp_unlocked_h";
+    std::snprintf(title, sizeof title, Text(key).c_str(), Text(diff).c_str());
+    return VekString(title);
+}
+
+VekString KryFlexiPlan::GetDifficultyDescription(u32 level, u8 heroDifficulty) {
+    if (heroDifficulty == 0 && level == 1) return VekString();
+    char key[48];
+    const s32 i = s32(level) - 1;
+    if (heroDifficulty == 0)
+        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_casual_%d", i);
+    else if (heroDifficulty == 2)
+        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_%d_insane", i);
+    else
+        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_%d", i);
+    return Text(key);
 }
 
 u32 KryFlexiPlan::ScopeAchievementLevel(u32 scopeSeen) { return scopeSeen >= 1 ? std::min(scopeSeen - 1, 3u) : 0; }
@@ -302,6 +331,8 @@ void KryFlexiFrame::BuildFreeplayLayout() {
 void KryFlexiFrame::SelectTileset(s32 tileset) {
     KryFlexiGame* game = OpenGame();
     if (game) ApplySelection(tileset, game->m_FreeplayLevel, false);
+    // The crosscut's rebuild takes the progress bar along.
+    if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) crosscut->Rebuild();
     const bool insane = Hero() && Hero()->m_Difficulty == 2;
     for (s32 t = 0; t < 3; ++t) {
         Vek::GUIWidget* entry = m_Tilesets[t].Get();
@@ -364,6 +395,55 @@ void KryFlexiFrame::ApplySelection(s32 tileset, u8 difficulty, bool randomize) {
     UpdateRewards();
 }
 
+void KryFlexiFrame::ShowProgressTooltip() {
+    Vek::GUIWidget* widget = m_ProgressTip.Get();
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    KryCharacter* hero = Hero();
+    if (!widget || !tips || !hero) return;
+    const Vek::Point3D_f32 at = widget->GetAbsolutePosition();
+    Vek::ToolTip* tip = tips->StartTooltip(s32(at.m_X + widget->m_Size.m_X / 2), s32(at.m_Y), widget->m_TooltipWidth,
+                                           100, Vek::IGUIDrawer::GetCurrent(), 9);
+    if (!tip) return;
+    const KryFlexiPlan::ProgressTip kind =
+        KryFlexiPlan::GetProgressTip(hero->m_FreeplayLevel, m_ProgressBefore == m_ProgressAfter);
+    const Vek::Color white(0xFFFFFFFFu);
+    tip->AddText(Text(kind.m_Heading).c_str(), 0, 0x10, white, nullptr, 10, 5, 10, 5, 1.2f);
+    char depth[160], share[160];
+    std::snprintf(depth, sizeof depth, Text("cc_flexi_rew_prog_tip_depth").c_str(), m_DepthBefore, m_DepthAfter);
+    Vek::ToolTipColumns* columns =
+        kind.m_TwoColumns ? tip->AddColumnsRelative({0.5, 0.5}) : tip->AddColumnsRelative({1.0});
+    if (!columns) return;
+    columns->m_Columns[0].AddText(depth, 0, 0x12, white, nullptr, 5, 5, 5, 5, 1.2f);
+    if (!kind.m_TwoColumns) return;
+    std::snprintf(share, sizeof share, Text("cc_flexi_rew_prog_tip_perc").c_str(), m_ProgressBefore, m_ProgressAfter);
+    columns->m_Columns[1].AddText(share, 0, 0x12, white, nullptr, 5, 5, 5, 5, 1.2f);
+}
+
+void KryFlexiFrame::ShowDifficultyTooltip(Vek::GUIWidget* button, u32 level) {
+    KryCharacter* hero = Hero();
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    if (!hero || !tips || !button) return;
+    const VekString description = KryFlexiPlan::GetDifficultyDescription(level, hero->m_Difficulty);
+    if (description.empty()) return;
+    char key[40];
+    std::snprintf(key, sizeof key, "cc_flexi_fp_tool_h_%d", s32(level) - 1);
+    const VekString title = Text(key);
+    Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent();
+    f32 wide = 0;
+    for (auto [text, font] : {std::pair{&title, 8}, std::pair{&description, 0}})
+        if (Vek::Font* f = drawer ? drawer->GetFont(font) : nullptr) {
+            const Vek::TextRect r = f->GetTextRectScale(0, 0, text->c_str(), 1.2f);
+            wide = std::max(wide, r.m_Right - r.m_Left);
+        }
+    const Vek::Point3D_f32 at = button->GetAbsolutePosition();
+    Vek::ToolTip* tip = tips->StartTooltip(s32(at.m_X + button->m_Size.m_X / 2), s32(at.m_Y - 10),
+                                           s32(std::min(wide, 600.0f)) + 40, 100, drawer, 9);
+    if (!tip) return;
+    tip->AddText(title.c_str(), 8, 0x16, Vek::Color(0xFFFFFFFFu), nullptr, 10, 5, 10, 5, 1.2f);
+    tip->AddDelimiter(10, Vek::kToolTipDefaultMargin, 10, Vek::kToolTipDefaultMargin);
+    tip->AddText(description.c_str(), 0, 0x14, Vek::Color(0xFFFFFFFFu), nullptr, 10, 5, 10, 5, 1.2f);
+}
+
 void KryFlexiFrame::UpdateRewards() {
     if (m_Layout == 2) return;
     Vek::GUIWidget* section = FindChild<Vek::GUIWidget>(this, "rewards_section");
@@ -407,11 +487,9 @@ void KryFlexiFrame::UpdateRewards() {
         SetText(progress, VekString(buffer));
         SetText(FindChild<Vek::GUIWidget>(section, "progress_num_percent"), VekString("%"));
     }
-    if (auto* tip = FindChild<Vek::GUIWidget>(section, "tip_progress")) {
-        char depth[128];
-        std::snprintf(depth, sizeof depth, Text("cc_flexi_rew_prog_tip_depth").c_str(), m_DepthBefore, m_DepthAfter);
-        tip->SetTooltipText(VekString(depth));
-    }
+    // The frame draws the progress tooltip itself.
+    m_ProgressTip.Reset(FindChild<Vek::GUIWidget>(section, "tip_progress"));
+    if (Vek::GUIWidget* tip = m_ProgressTip.Get()) tip->SetTooltipText(VekString());
     std::snprintf(buffer, sizeof buffer, "%d", s32(gold));
     SetText(FindChild<Vek::GUIWidget>(section, "gold_num"), VekString(buffer));
     if (auto* tip = FindChild<Vek::GUIWidget>(section, "tip_gold")) tip->SetTooltipText(Text("cc_flexi_rew_gold_tip"));
@@ -432,23 +510,11 @@ void KryFlexiFrame::StartDifficultyUnlocks(s32 a) {
     if (!hero || !hud || a < 0 || a >= s32(hero->m_FreeplayLevel)) return;
     // The newest of the difficulties unlocked since the last game is told.
     a = std::min<s32>(hero->m_FreeplayLevel, 4) - 1;
-    const bool casual = hero->m_Difficulty == 0;
-    char key[48], diff[48];
-    std::snprintf(diff, sizeof diff, "cc_flexi_fp_unlocked_diff_%d", a);
-    std::snprintf(key, sizeof key, "%s", casual && a == 0 ? "cc_flexi_fp_unlocked_h_casual" : "cc_flexi_fp_unlocked_h");
-    char title[160];
-    std::snprintf(title, sizeof title, Text(key).c_str(), Text(diff).c_str());
-    if (casual)
-        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_casual_%d", a);
-    else if (hero->m_Difficulty == 2)
-        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_%d_insane", a);
-    else
-        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_%d", a);
-    const VekString description = casual && a == 0 ? VekString() : Text(key);
+    const VekString title = KryFlexiPlan::GetDifficultyUnlockedTitle(u32(a + 1), hero->m_Difficulty);
+    const VekString description = KryFlexiPlan::GetDifficultyDescription(u32(a + 1), hero->m_Difficulty);
     Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> difficulty %d unlocked", a);
-    hud->InsertObject(
-        Vek::RefPtr<KryDifficultyUnlockedFrame>(new KryDifficultyUnlockedFrame(VekString(title), description)).Get(),
-        VEK_GROUP_DEFAULT, 0);
+    hud->InsertObject(Vek::RefPtr<KryDifficultyUnlockedFrame>(new KryDifficultyUnlockedFrame(title, description)).Get(),
+                      VEK_GROUP_DEFAULT, 0);
 }
 
 void KryFlexiFrame::ShowDaredevilLossWarning() {
@@ -511,6 +577,16 @@ void KryFlexiFrame::Cancel() {
 }
 
 bool KryFlexiFrame::OnEvent(Vek::Event& event) {
+    if (event.Is(Vek::TooltipRequestEvent::Kind)) {
+        if (event.m_Sender && event.m_Sender == m_ProgressTip.Get()) {
+            ShowProgressTooltip();
+            return false;
+        }
+        auto* button = Vek::VekCast<Vek::GUIButton>(event.m_Sender);
+        const s32 level = event.m_Param - 200;
+        if (button && button->m_Enabled && level >= 1 && level <= 9) ShowDifficultyTooltip(button, u32(level));
+        return Vek::GUIFrame::OnEvent(event);
+    }
     if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
     KryFlexiGame* game = OpenGame();
     KryCharacter* hero = Hero();

@@ -63,6 +63,20 @@ bool ShownInIntro(const VekString& child, f32 clock);
 // The achievement of the lengths seen: its level for the scope size seen.
 u32 ScopeAchievementLevel(u32 scopeSeen);
 
+// The progress tooltip's heading for n unlocked freeplay difficulties, and
+// whether it shows the share of the story beside the depth.
+struct ProgressTip {
+    const char* m_Heading;
+    bool m_TwoColumns;
+};
+ProgressTip GetProgressTip(u8 n, bool progressUnchanged);
+
+// The freeplay difficulty level (1 normal .. 4 massacre) as the hero's
+// difficulty (0 casual, 1 normal, 2 insane) describes it; casual normal has
+// no description.
+VekString GetDifficultyUnlockedTitle(u32 level, u8 heroDifficulty);
+VekString GetDifficultyDescription(u32 level, u8 heroDifficulty);
+
 }  // namespace KryFlexiPlan
 
 class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFrame> {
@@ -102,6 +116,8 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     KryFlexiSlider* GetSlider() const { return m_Slider.Get(); }
     bool IsStarted() const { return m_Started; }
 
+    // The rewards section's progress widget; the frame shows its tooltip.
+    Vek::WeakPtr<Vek::GUIWidget> m_ProgressTip;
     s32 m_ProgressBefore = 0, m_ProgressAfter = 0, m_DepthBefore = 0, m_DepthAfter = 0;
     Vek::WeakPtr<Vek::GUIButton> m_StartButton;
     Vek::RefPtr<KryFlexiSlider> m_Slider;
@@ -132,6 +148,8 @@ private:
     void Cancel();
     void ReportStart();
     void UpdateIntro(VekTime dt);
+    void ShowProgressTooltip();
+    void ShowDifficultyTooltip(Vek::GUIWidget* button, u32 level);
     void UpdateLengthPresets();
     bool IntroRuns() const { return m_IntroClock >= 0 || m_About.Get(); }
     f32 m_ReportTimer = 0;

@@ -46,6 +46,8 @@ class KryFlexiSlider : public Vek::GUIWidget {
     // The track (played, planned, reachable, locked), the markers and the knob.
     bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
     void EndDrag() { m_Dragging = false; }
+    // Over the quest entrance's marker the tooltip names it.
+    void ShowBossTooltip(const KryFlexiScale& scale, f32 left, f32 top, f32 mx, f32 my);
 
     // Property setters: each keeps the limits and the value in step.
     void SetEnabled(bool enabled);

@@ -6,6 +6,7 @@
 #include "engine/core/files/vector_file.h"
 #include "engine/core/resources/data_matrix.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
@@ -13,6 +14,7 @@
 #include "game/app/character/kry_game_data.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_flexi_frame.h"
@@ -75,12 +77,7 @@ protected:
         // Games of 4 to 16 mod, levels of 1 to 2.
         const std::string globals =
             "Name;Value;\ng_game_mod_min;4;\ng_game_mod_max;16;\ng_level_mod_min;1;\ng_level_mod_max;2;\n";
-        Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
-        file->Write(globals.data(), u32(globals.size()));
-        file->Seek(0, 0);
-        m_Game->m_GlobalsTable = new Vek::DataMatrix("globals");
-        m_Game->m_GlobalsTable->Load(file.Get());
-        m_Game->OnTablesChanged();
+        KryTest::LoadGlobals(m_Game.Get(), globals);
     }
     KryFlexiFrame* Frame() const { return KryFlexiFrame::Get(); }
     static bool Send(Vek::Object* target, s32 id) {
@@ -280,6 +277,117 @@ TEST_F(FlexiFrameTest, TheLengthsSeenRaiseTheirAchievement) {
     achievements->GetRecord(1)->m_Level = 3;
     KryTest::GameTest::Frame(0.05f);
     EXPECT_EQ(achievements->GetRecord(1)->m_Level, 3u);
+    m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
+}
+
+// The texts of a tooltip's lines, the columns' cells in brackets.
+std::string TooltipTexts(const Vek::ToolTip* tip) {
+    std::string out;
+    for (const Vek::ToolTipContainer* line : tip ? tip->m_Lines : std::vector<Vek::ToolTipContainer*>()) {
+        if (auto* text = dynamic_cast<const Vek::ToolTipText*>(line)) out += "|" + std::string(text->m_Text.c_str());
+        if (auto* columns = dynamic_cast<const Vek::ToolTipColumns*>(line))
+            for (s32 c = 0; c < columns->m_ColumnCount; ++c) out += "[" + TooltipTexts(&columns->m_Columns[c]) + "]";
+        if (line->m_Kind == Vek::kToolTipLineDelimiter) out += "|-";
+    }
+    return out;
+}
+
+// The rewards' progress shows the depth before and after the planned game
+// beside the share of the story; a length change lays the crosscut anew and
+// the progress bar follows it.
+TEST_F(FlexiFrameTest, TheProgressTooltipAndTheProgressBarFollowThePlan) {
+    AddStrings(
+        "cc_flexi_rew_prog_tip = \"Progress\"\ncc_flexi_rew_prog_tip_depth = \"depth %d to %d\"\n"
+        "cc_flexi_rew_prog_tip_perc = \"story %d%% to %d%%\"\n");
+    m_Hero->m_NoticeFlags[2] = true;
+    m_Game->m_LastSeenScopeSize = 4;
+    KryFlexiFrame* frame = GoDown();
+    ASSERT_TRUE(frame);
+    ZoomOut();
+    ASSERT_TRUE(frame->m_ProgressTip.Get());
+    EXPECT_TRUE(frame->m_ProgressTip->GetTooltipText().empty()) << "the frame shows its own";
+    Vek::TooltipRequestEvent hover(0, frame->m_ProgressTip.Get());
+    EXPECT_FALSE(frame->m_ProgressTip->OnEvent(hover));
+    const s32 before = s32(m_Hero->GetTotalMod() * 10), after = s32((m_Hero->GetTotalMod() + Open()->m_ModLength) * 10);
+    char expected[160];
+    std::snprintf(expected, sizeof expected, "|Progress[|depth %d to %d][|story %d%% to %d%%]", before, after,
+                  frame->m_ProgressBefore, frame->m_ProgressAfter);
+    EXPECT_EQ(TooltipTexts(Vek::TooltipSystem::Get()->m_Content), expected);
+    EXPECT_GT(frame->m_ProgressAfter, frame->m_ProgressBefore);
+
+    KryGUIGameProgressBar* bar = KryGUIGameProgressBar::Get();
+    ASSERT_TRUE(bar);
+    KryTest::GameTest::Frame(1.0f);
+    const u32 shortEnd = bar->m_GameEnd;
+    frame->GetSlider()->m_UnlockedShare = 1;
+    frame->GetSlider()->m_Boss = 1000;
+    frame->GetSlider()->ComputeLimits();
+    Send(frame, KryFlexiFrame::kPreset0 + 4);
+    frame->ApplySelection(Open()->GetTileset(), Open()->m_FreeplayLevel, false);
+    EXPECT_FLOAT_EQ(bar->m_SyncDuration, 0.5f);
+    for (int i = 0; i < 12; ++i) KryTest::GameTest::Frame(0.05f);
+    EXPECT_GT(bar->m_GameEnd, shortEnd) << "the longer game ends deeper";
+    EXPECT_EQ(bar->m_GameEnd, m_Screen->GetGameEndPixelPos());
+    m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
+}
+
+TEST(FlexiPlan, TheProgressTooltipSaysWhatTheGameAddsToTheStoryOrTheNextDifficulty) {
+    struct Case {
+        u8 n;
+        bool unchanged;
+        const char* heading;
+        bool twoColumns;
+    } cases[] = {
+        {0, false, "cc_flexi_rew_prog_tip", true},
+        {0, true, "cc_flexi_rew_prog_tip", true},
+        {2, false, "cc_flexi_rew_prog_fp_tip", true},
+        {3, true, "cc_flexi_rew_prog_fp_noprog_tip", false},
+        {4, false, "cc_flexi_rew_prog_fp_complete_tip", false},
+    };
+    for (const Case& c : cases) {
+        const KryFlexiPlan::ProgressTip tip = KryFlexiPlan::GetProgressTip(c.n, c.unchanged);
+        EXPECT_STREQ(tip.m_Heading, c.heading) << int(c.n) << " " << c.unchanged;
+        EXPECT_EQ(tip.m_TwoColumns, c.twoColumns) << int(c.n) << " " << c.unchanged;
+    }
+}
+
+// An open difficulty's button describes the difficulty for the hero's own
+// difficulty; a casual hero's normal has nothing to say.
+TEST_F(FlexiFrameTest, AnOpenDifficultysButtonDescribesIt) {
+    AddStrings(
+        "cc_flexi_fp_tool_h_1 = \"Hard\"\ncc_flexi_fp_tool_1 = \"Harder foes\"\n"
+        "cc_flexi_fp_tool_1_insane = \"Harder foes, no way back\"\ncc_flexi_fp_tool_h_0 = \"Normal\"\n"
+        "cc_flexi_fp_tool_casual_0 = \"unused\"\ncc_flexi_fp_tool_casual_1 = \"Hard, gently\"\n");
+    m_Hero->m_NoticeFlags[2] = true;
+    m_Hero->m_FreeplayLevel = 4;
+    KryFlexiFrame* frame = GoDown();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->GetLayout(), 2);
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    auto hover = [&](u32 i) {
+        tips->StartTooltip(0, 0, 10, 10, nullptr, 0)
+            ->AddText("none", 0, 0, Vek::Color(0xFFFFFFFFu), nullptr, 0, 0, 0, 0, 1.0f);
+        Vek::GUIButton* button = frame->m_DifficultyButtons[i].Get();
+        Vek::TooltipRequestEvent request(button->GetEventID(), button);
+        button->OnEvent(request);
+        return TooltipTexts(tips->m_Content);
+    };
+    struct Case {
+        u8 difficulty;
+        u32 button;
+        const char* texts;
+    } cases[] = {
+        {1, 1, "|Hard|-|Harder foes"}, {0, 1, "|Hard|-|Hard, gently"}, {0, 0, "|none"},  // casual normal
+    };
+    for (const Case& c : cases) {
+        m_Hero->m_Difficulty = c.difficulty;
+        EXPECT_EQ(hover(c.button), c.texts) << int(c.difficulty) << " " << c.button;
+    }
+    m_Hero->m_Difficulty = 2;
+    frame->m_DifficultyButtons[1]->m_Enabled = true;
+    EXPECT_EQ(hover(1), "|Hard|-|Harder foes, no way back");
+    frame->m_DifficultyButtons[1]->m_Enabled = false;
+    EXPECT_EQ(hover(1), "|none") << "a closed difficulty keeps its lock's text";
     m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
 }
 
