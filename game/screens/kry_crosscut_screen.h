@@ -194,7 +194,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     f32 GetBackdropOffset() const;
     Vek::ClipRect GetViewRect() const;
     f32 GetZoom() const;
-    bool RenderCrosscut(VekTime param, f32 shift, bool withoutTop);
+    // Without the top sheet: only the open game, its chambers lit by the
+    // overlay strength (the game-length frame's pass over its background).
+    bool RenderCrosscut(VekTime param, f32 shift, bool withoutTop, f32 overlayStrength = 0);
     void RenderPages(const Vek::ClipRect& view, bool overlay, f32 overlayStrength, VekTime param, f32 offset);
 
     // ---- drawing the picture (kry_crosscut_render.cpp)

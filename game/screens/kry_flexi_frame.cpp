@@ -16,6 +16,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/gui/look/kry_break_widget.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_flexi_slider.h"
 #include "game/screens/kry_notice_frames.h"
@@ -505,16 +506,67 @@ void KryFlexiFrame::OnCrosscutShown() {
 
 void KryFlexiFrame::StartDifficultyUnlocks(s32 a) {
     KryCharacter* hero = Hero();
+    if (!hero || m_Layout != 2 || a < 0 || a >= s32(hero->m_FreeplayLevel)) return;
+    const s32 n = std::min<s32>(hero->m_FreeplayLevel, 4);
+    m_NextDifficulty = s8(a);
+    for (s32 i = a; i <= n - 2; ++i)
+        if (Vek::GUIButton* button = m_DifficultyButtons[i].Get()) button->m_Enabled = false;
+    if (m_NextDifficulty < 4) {
+        m_NextDifficulty = s8(a + 1);
+        PlayDifficultyUnlock(a);
+    }
+}
+
+bool KryFlexiFrame::UnlockRuns() const { return m_RunningUnlock.Get() != nullptr; }
+
+void KryFlexiFrame::PlayDifficultyUnlock(s32 i) {
+    if (UnlockRuns() || i < 0 || i > 3) return;
+    Vek::GUIButton* button = m_DifficultyButtons[i].Get();
+    if (!button) return;
+    button->m_Enabled = false;
+    Vek::GUISpriteWidget* lock = FindChild<Vek::GUISpriteWidget>(button, "lock");
+    if (lock) lock->m_Color = Vek::Color(255, 255, 255, 0);
+    const Vek::Point3D_f32 at = lock ? lock->m_Position : Vek::Point3D_f32();
+    Vek::RefPtr<KryBreakWidget> lockBreak(new KryBreakWidget(VekString("break"), "textures\\gui_kry.tex",
+                                                             "textures\\gui_kry.tex", 231, 171, 2.0f, at.m_X, at.m_Y));
+    button->InsertObject(lockBreak.Get(), Vek::kGuiWidgets, 1);
+    m_RunningUnlock.Reset(lockBreak.Get());
+    lockBreak->PlayLockLoad();
+    Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the lock of difficulty %d breaks", i);
+}
+
+void KryFlexiFrame::UpdateFreeplayChoices() {
+    KryBreakWidget* running = m_RunningUnlock.Get();
+    KryCharacter* hero = Hero();
+    if (!running || !running->IsFinished() || !hero) return;
+    const s32 n = std::min<s32>(hero->m_FreeplayLevel, 4);
+    s32 level = n;
+    for (s32 i = 0; i < 4; ++i)
+        for (Vek::ParentLink* link = running->GetParentLinks(); link; link = link->m_Next)
+            if (Vek::GUIButton* button = m_DifficultyButtons[i].Get(); button && link->m_Parent == button) {
+                button->m_Enabled = true;
+                level = i + 1;
+            }
+    m_RunningUnlock.Reset(nullptr);
     KryGameHooks& hooks = KryGetGameHooks();
-    Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
-    if (!hero || !hud || a < 0 || a >= s32(hero->m_FreeplayLevel)) return;
-    // The newest of the difficulties unlocked since the last game is told.
-    a = std::min<s32>(hero->m_FreeplayLevel, 4) - 1;
-    const VekString title = KryFlexiPlan::GetDifficultyUnlockedTitle(u32(a + 1), hero->m_Difficulty);
-    const VekString description = KryFlexiPlan::GetDifficultyDescription(u32(a + 1), hero->m_Difficulty);
-    Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> difficulty %d unlocked", a);
-    hud->InsertObject(Vek::RefPtr<KryDifficultyUnlockedFrame>(new KryDifficultyUnlockedFrame(title, description)).Get(),
-                      VEK_GROUP_DEFAULT, 0);
+    if (Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr) {
+        Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> difficulty %d unlocked", level - 1);
+        hud->InsertObject(
+            Vek::RefPtr<KryDifficultyUnlockedFrame>(
+                new KryDifficultyUnlockedFrame(KryFlexiPlan::GetDifficultyUnlockedTitle(level, hero->m_Difficulty),
+                                               KryFlexiPlan::GetDifficultyDescription(level, hero->m_Difficulty)))
+                .Get(),
+            VEK_GROUP_DEFAULT, 0);
+    }
+    const s32 d = m_NextDifficulty;
+    if (d <= 0) return;
+    if (d > n - 1) {
+        m_NextDifficulty = -1;
+        return;
+    }
+    m_NextDifficulty = s8(d + 1);
+    PlayDifficultyUnlock(d);
+    RebuildPadNavigation(true);
 }
 
 void KryFlexiFrame::ShowDaredevilLossWarning() {
@@ -540,6 +592,9 @@ void KryFlexiFrame::Start() {
         if (hero->m_FreeplayLevel > 0 &&
             (IsBelowHighestDifficulty(s32(game->m_FreeplayLevel) - 1) || game->GetTileset() != m_TilesetAtBuild))
             hero->SetModeFlag(false);
+        // Earth trickles down over the game about to be entered.
+        if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get())
+            if (const s32 page = crosscut->GetPageOfGame(game); page >= 0) crosscut->SpawnDirtOnPage(page);
         Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the game %s starts with %.2f mod in %u levels",
                     game->GetName().c_str(), double(game->m_ModLength), unsigned(game->GetLevelCount()));
     }
@@ -601,7 +656,7 @@ bool KryFlexiFrame::OnEvent(Vek::Event& event) {
             return false;
         }
         case kCancel:
-            if (IntroRuns()) return false;
+            if (IntroRuns() || UnlockRuns()) return false;
             Cancel();
             return false;
         case kAboutClosed:
@@ -664,17 +719,22 @@ bool KryFlexiFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         glow->Update(dt);
     }
     if (m_IntroClock >= 0) {
-        UpdateIntro(dt);
+        UpdateIntro(dt, x, y, z);
         return true;
     }
     Vek::InputState& input = Root()->GetInput();
+    // While a lock breaks, neither the shortcuts nor the widgets react.
+    if (UnlockRuns()) input.BlockForFrame();
     if (input.IsKeyPressed(0x1B)) {
         Vek::GUINotifyEvent cancel(kCancel, this);
         OnEvent(cancel);
         return false;
     }
     if (!Vek::GUIFrame::UpdateAt(dt, x, y, z)) return false;
-    if (m_Layout != 2) UpdateLengthPresets();
+    if (m_Layout != 2)
+        UpdateLengthPresets();
+    else
+        UpdateFreeplayChoices();
     ReportStart();
     return true;
 }
@@ -690,8 +750,10 @@ void KryFlexiFrame::UpdateLengthPresets() {
     if (KryFlexiGame* game = OpenGame()) ApplySelection(game->GetTileset(), game->m_FreeplayLevel, false);
 }
 
-void KryFlexiFrame::UpdateIntro(VekTime dt) {
+void KryFlexiFrame::UpdateIntro(VekTime dt, f32 x, f32 y, f32 z) {
     Root()->GetInput().BlockForFrame();
+    // The frame itself appears as any other; its sections wait.
+    if (m_State == Vek::kFrameAppearing) Vek::GUIFrame::UpdateAt(dt, x, y, z);
     // The sections wait for the crosscut behind the frame.
     if (!m_CrosscutReady) return;
     const f32 before = m_IntroClock;
@@ -703,10 +765,12 @@ void KryFlexiFrame::UpdateIntro(VekTime dt) {
                                                 false, false);
     const u8 stamps = KryFlexiPlan::MarksPassed(KryFlexiPlan::kRevealMarks, before, m_IntroClock);
     for (u32 n = 0; n < 4; ++n)
-        if (stamps & (1u << n))
+        if (stamps & (1u << n)) {
+            Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the intro stamps %s", KryFlexiPlan::kRevealedSections[n]);
             if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
                 sounds->PlaySound(VekString("sound_kry\\flexi_unlock_stamp.ogg"), 1.0f, 0.0f,
                                   std::pow(2.0f, f32(n) / 12.0f));
+        }
     const u8 dust = KryFlexiPlan::MarksPassed(KryFlexiPlan::kDustMarks, before, m_IntroClock) & ~m_DustFlags;
     KryGameHooks& hooks = KryGetGameHooks();
     Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
@@ -742,6 +806,16 @@ bool KryFlexiFrame::RenderContents(VekTime dt, f32 x, f32 y, f32 z, const Vek::C
     for (const Vek::RefPtr<Vek::GUIWidget>& child : children)
         if (KryFlexiPlan::ShownInIntro(child->GetName(), m_IntroClock)) child->RenderAt(dt, cx, cy, cz, clip);
     return true;
+}
+
+bool KryFlexiFrame::RenderBackground(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    const bool drawn = Vek::GUIFrame::RenderBackground(dt, x, y, z, clip);
+    // The planned game lights up in the crosscut behind the frame as it fades in.
+    if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get(); crosscut && m_CrosscutReady) {
+        crosscut->RenderCrosscut(dt, 0, true, m_Fade);
+        Vek::Graphics::SetBlendMode(1);
+    }
+    return drawn;
 }
 
 bool KryFlexiFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {

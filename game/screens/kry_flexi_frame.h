@@ -12,6 +12,7 @@
 #include "engine/core/root/singleton.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_frame.h"
+#include "game/gui/look/kry_break_widget.h"
 
 class KryCharacter;
 class KryFlexiGame;
@@ -101,6 +102,7 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
     bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
     bool RenderContents(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
+    bool RenderBackground(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
 
     void OnCrosscutShown();
     void BuildLayout(u8 layout);
@@ -109,8 +111,11 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     void SelectTileset(s32 tileset);
     bool IsBelowHighestDifficulty(s32 i) const;
     void ShowDaredevilLossWarning();
-    // The word of the difficulty the hero has just unlocked (index a).
+    // The difficulties from index a to the highest unlocked break their
+    // locks one after another, each told when its lock has broken.
     void StartDifficultyUnlocks(s32 a);
+    void PlayDifficultyUnlock(s32 i);
+    void UpdateFreeplayChoices();
 
     u8 GetLayout() const { return m_Layout; }
     KryFlexiSlider* GetSlider() const { return m_Slider.Get(); }
@@ -124,6 +129,9 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     Vek::WeakPtr<Vek::GUIButton> m_Presets[5];
     Vek::WeakPtr<Vek::GUIWidget> m_Tilesets[3];
     Vek::WeakPtr<Vek::GUIButton> m_DifficultyButtons[4];
+    // The lock breaking now (one at a time) and the difficulty after it.
+    Vek::WeakPtr<KryBreakWidget> m_RunningUnlock;
+    s8 m_NextDifficulty = -1;
     s8 m_TilesetAtBuild = 0;
     s32 m_PendingDifficulty = -1, m_PendingTileset = -1;
     f32 m_Fade = 0;
@@ -147,10 +155,11 @@ private:
     void Start();
     void Cancel();
     void ReportStart();
-    void UpdateIntro(VekTime dt);
+    void UpdateIntro(VekTime dt, f32 x, f32 y, f32 z);
     void ShowProgressTooltip();
     void ShowDifficultyTooltip(Vek::GUIWidget* button, u32 level);
     void UpdateLengthPresets();
     bool IntroRuns() const { return m_IntroClock >= 0 || m_About.Get(); }
+    bool UnlockRuns() const;
     f32 m_ReportTimer = 0;
 };

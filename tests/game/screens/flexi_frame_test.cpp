@@ -507,9 +507,24 @@ TEST_F(FlexiFrameTest, TheFirstFreeplayDifficultyIsToldOnce) {
         return Vek::VekCast<KryDifficultyUnlockedFrame>(m_Hud->FindObject(
             VekString("new difficulty"), KryDifficultyUnlockedFrame::StaticGetClass(), VEK_GROUP_MULTIPLE));
     };
-    ASSERT_TRUE(GoDown());
+    KryFlexiFrame* frame = GoDown();
+    ASSERT_TRUE(frame);
+    // The normal difficulty's lock breaks first; meanwhile Escape does nothing.
+    ASSERT_TRUE(frame->m_RunningUnlock.Get());
+    EXPECT_FALSE(frame->m_DifficultyButtons[0]->m_Enabled);
+    EXPECT_FALSE(word());
+    ZoomOut();
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    input.m_InputBlocked = 0;
+    input.m_Keys[0x1B] = Vek::kKeyPressed | Vek::kKeyDown;
+    frame->UpdateAt(0.05f, 0, 0, 0);
+    input.m_Keys[0x1B] = 0;
+    EXPECT_FALSE(frame->IsStarted());
+    for (int i = 0; i < 100 && !word(); ++i) KryTest::GameTest::Frame(0.05f);
     KryDifficultyUnlockedFrame* told = word();
     ASSERT_TRUE(told);
+    EXPECT_FALSE(frame->m_RunningUnlock.Get());
+    EXPECT_TRUE(frame->m_DifficultyButtons[0]->m_Enabled) << "open once its lock has broken";
     auto* title = Vek::VekCast<Vek::GUITextWidget>(
         told->FindObject(VekString("title"), Vek::GUITextWidget::StaticGetClass(), VEK_GROUP_MULTIPLE));
     ASSERT_TRUE(title);
