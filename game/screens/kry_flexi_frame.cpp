@@ -242,6 +242,22 @@ void KryFlexiFrame::BuildLengthSection() {
             button->m_Enabled = false;
             button->SetTooltipText(Text("cc_flexi_locked_by_quest_tip"));
         }
+        // A locked preset shows its padlock; the first newly reached one breaks it.
+        if (!p.m_Active) {
+            KryBreakWidget* lock = FindChild<KryBreakWidget>(button, "break");
+            if (!lock) {
+                Vek::RefPtr<KryBreakWidget> made(new KryBreakWidget(VekString("break"), "textures\\gui_kry.tex",
+                                                                    "textures\\gui_kry.tex", 231, 171, 1.0f,
+                                                                    button->m_Size.m_X - 34, button->m_Size.m_Y / 2));
+                button->InsertObject(made.Get(), Vek::kGuiWidgets, 1);
+                lock = made.Get();
+            }
+            if (p.m_NewlyUnlocked && f32(d) * 0.25f <= m_Slider->GetUpperFraction() + 0.001f &&
+                !m_RunningUnlock.Get()) {
+                m_RunningUnlock.Reset(lock);
+                if (m_IntroClock < 0) lock->PlayLockLoad();
+            }
+        }
         if (p.m_NewlyUnlocked) scope = std::max(scope, d);
         if (!p.m_Available) {
             button->m_Enabled = false;
@@ -266,10 +282,13 @@ void KryFlexiFrame::BuildLengthSection() {
         mid->InsertObject(button, VEK_GROUP_DEFAULT, 1);
         m_Presets[d].Reset(button);
     }
+    // The active template stays for the presets whose locks break later.
+    if (active) m_ActiveTemplate = active;
     Drop(active);
     Drop(inactive);
     if (root && scope != seen) root->m_LastSeenScopeSize = u8(scope);
-    m_Slider->m_UnlockedShare = std::clamp(f32(scope) * 0.25f, 0.0f, 1.0f);
+    // The slider reaches a newly unlocked length once its lock has broken.
+    m_Slider->m_UnlockedShare = std::clamp(f32(m_RunningUnlock.Get() ? seen : scope) * 0.25f, 0.0f, 1.0f);
     m_Slider->ComputeLimits();
     m_Slider->ClampValue();
 
@@ -661,6 +680,8 @@ bool KryFlexiFrame::OnEvent(Vek::Event& event) {
             return false;
         case kAboutClosed:
             m_About.Reset(nullptr);
+            if (KryBreakWidget* running = m_RunningUnlock.Get(); running && !running->IsBreaking())
+                running->PlayLockLoad();
             if (m_Glow) m_Glow->Kill(0, 0, false);
             Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the explanation closed");
             return false;
@@ -724,7 +745,7 @@ bool KryFlexiFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     }
     Vek::InputState& input = Root()->GetInput();
     // While a lock breaks, neither the shortcuts nor the widgets react.
-    if (UnlockRuns()) input.BlockForFrame();
+    if (UnlockRuns() && !IntroRuns()) input.BlockForFrame();
     if (input.IsKeyPressed(0x1B)) {
         Vek::GUINotifyEvent cancel(kCancel, this);
         OnEvent(cancel);
@@ -741,13 +762,84 @@ bool KryFlexiFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
 
 void KryFlexiFrame::UpdateLengthPresets() {
     KryvaneGame* root = KryvaneGame::Get();
-    if (root && root->m_LastSeenScopeSize >= 1)
+    if (KryBreakWidget* running = m_RunningUnlock.Get(); running && running->IsFinished()) FinishPresetUnlock(running);
+    if (m_Highlighting && !m_Walkthrough.Get()) {
+        m_Highlighting = false;
+        if (m_Slider) m_Slider->m_Highlighted = false;
+    }
+    if (root && root->m_LastSeenScopeSize >= 1 && !m_RunningUnlock.Get())
         if (LumAchievManager* achievements = LumAchievManager::Get()) {
             const u32 level = KryFlexiPlan::ScopeAchievementLevel(root->m_LastSeenScopeSize);
             const LumAchievManager::Record* record = achievements->GetRecord(1);
             if (record && record->m_Level < level) achievements->SetAchievementLevel(1, level);
         }
     if (KryFlexiGame* game = OpenGame()) ApplySelection(game->GetTileset(), game->m_FreeplayLevel, false);
+}
+
+void KryFlexiFrame::FinishPresetUnlock(KryBreakWidget* running) {
+    s32 k = -1;
+    for (s32 d = 0; d < 5; ++d)
+        for (Vek::ParentLink* link = running->GetParentLinks(); link; link = link->m_Next)
+            if (m_Presets[d].Get() && link->m_Parent == m_Presets[d].Get()) k = d;
+    m_RunningUnlock.Reset(nullptr);
+    Vek::GUIButton* old = k >= 0 ? m_Presets[k].Get() : nullptr;
+    Vek::GUIWidget* mid = old ? FindChild<Vek::GUIWidget>(this, "mid_section") : nullptr;
+    if (!old || !mid || !m_ActiveTemplate || !m_Slider) return;
+    // The preset is made anew from the active template, in the old one's place.
+    Vek::RefPtr<Vek::Object> copy(m_ActiveTemplate->Duplicate(old->GetName()));
+    auto* button = Vek::VekCast<Vek::GUIButton>(copy.Get());
+    if (!button) return;
+    button->SetLabel(VekString());
+    for (const char* part : {"label", "time"})
+        if (Vek::GUIWidget* was = FindChild<Vek::GUIWidget>(old, part))
+            SetText(FindChild<Vek::GUIWidget>(button, part), was->GetLabel());
+    button->m_Position = old->m_Position;
+    button->SetEventID(old->GetEventID());
+    mid->InsertObject(button, VEK_GROUP_DEFAULT, 1);
+    Drop(old);
+    m_Presets[k].Reset(button);
+    KryvaneGame* root = KryvaneGame::Get();
+    if (root) root->m_LastSeenScopeSize = u8(k);
+    m_Slider->m_UnlockedShare = std::clamp(f32(k) * 0.25f, 0.0f, 1.0f);
+    m_Slider->ComputeLimits();
+    m_Slider->ClampValue();
+    Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> length %d unlocked", k + 1);
+    if (k == 1) {
+        StartSliderWalkthrough();
+    } else if (k > 1) {
+        if (LumAchievManager* achievements = LumAchievManager::Get()) {
+            const u32 level = KryFlexiPlan::ScopeAchievementLevel(u32(k));
+            const LumAchievManager::Record* record = achievements->GetRecord(1);
+            if (record && record->m_Level < level) achievements->SetAchievementLevel(1, level);
+        }
+    }
+    // The next newly reached length breaks its lock in turn.
+    const f32 reach = root ? root->GetMaxCharacterProgress() : 0.0f;
+    if (k + 1 < 5 && f32(k + 1) * 0.25f <= reach)
+        if (Vek::GUIButton* next = m_Presets[k + 1].Get())
+            if (KryBreakWidget* lock = FindChild<KryBreakWidget>(next, "break")) {
+                m_RunningUnlock.Reset(lock);
+                lock->PlayLockLoad();
+            }
+    RebuildPadNavigation(true);
+}
+
+void KryFlexiFrame::StartSliderWalkthrough() {
+    KryGameHooks& hooks = KryGetGameHooks();
+    Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
+    if (!hud || !m_Slider) return;
+    Vek::RefPtr<KryFlexiFrameController> walk(new KryFlexiFrameController(VekString("KryFlexiFrameController")));
+    // The walkthrough finds the slider among the widgets of its section.
+    Vek::GUIWidget* mid = FindChild<Vek::GUIWidget>(this, "mid_section");
+    walk->m_Frame = mid ? mid : static_cast<Vek::GUIWidget*>(this);
+    walk->m_From = m_Slider->m_Lower;
+    walk->m_To = m_Slider->m_Upper;
+    walk->m_Speed = 3;
+    m_Slider->m_Highlighted = true;
+    m_Slider->m_Driven = 1;
+    m_Highlighting = true;
+    m_Walkthrough.Reset(walk.Get());
+    hud->InsertObject(walk.Get(), VEK_GROUP_DEFAULT, 0);
 }
 
 void KryFlexiFrame::UpdateIntro(VekTime dt, f32 x, f32 y, f32 z) {

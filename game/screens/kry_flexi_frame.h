@@ -131,6 +131,10 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     Vek::WeakPtr<Vek::GUIButton> m_DifficultyButtons[4];
     // The lock breaking now (one at a time) and the difficulty after it.
     Vek::WeakPtr<KryBreakWidget> m_RunningUnlock;
+    Vek::RefPtr<Vek::GUIButton> m_ActiveTemplate;
+    // The slider's walkthrough after the second length opened.
+    Vek::WeakPtr<Vek::AppObject> m_Walkthrough;
+    bool m_Highlighting = false;
     s8 m_NextDifficulty = -1;
     s8 m_TilesetAtBuild = 0;
     s32 m_PendingDifficulty = -1, m_PendingTileset = -1;
@@ -161,5 +165,7 @@ private:
     void UpdateLengthPresets();
     bool IntroRuns() const { return m_IntroClock >= 0 || m_About.Get(); }
     bool UnlockRuns() const;
+    void FinishPresetUnlock(KryBreakWidget* running);
+    void StartSliderWalkthrough();
     f32 m_ReportTimer = 0;
 };

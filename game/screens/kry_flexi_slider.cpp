@@ -31,7 +31,7 @@ constexpr f32 kMarks[] = {0.25f, 0.5f, 0.75f};
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(KryFlexiSlider, "KryFlexiSlider",
-                    Vek::ClassSpec<KryFlexiSlider>().ByName().Props(&RegisterSliderProps).Base<Vek::GUIWidget>())
+                    Vek::ClassSpec<KryFlexiSlider>().ByName().Props(&RegisterSliderProps).Base<KryFlexiSliderBase>())
 
 f32 KryFlexiScale::Fraction(f32 mod) const {
     const f32 range = m_MaxLength - m_MinLength;
@@ -71,7 +71,7 @@ f32 KryFlexiTrack::ToValue(f32 t, f32 snap) {
     return q + (t - q - snap) * 0.25f / (0.25f - 2 * snap);
 }
 
-KryFlexiSlider::KryFlexiSlider(const VekString& name) : Vek::GUIWidget(name) {
+KryFlexiSlider::KryFlexiSlider(const VekString& name) : KryFlexiSliderBase(name) {
     m_Texture = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
     m_TrackEnd = m_Size.m_Y - 30;
     const KryFlexiScale scale = KryFlexiScale::Current();
@@ -122,6 +122,8 @@ f32 KryFlexiSlider::KnobY(const KryFlexiScale& scale, f32 mod) const {
     const f32 snap = track > 0 ? m_KnobSnapping / track : 0.0f;
     return m_TopMargin + track * KryFlexiTrack::ToTrack(scale.Fraction(mod), snap);
 }
+
+f32 KryFlexiSlider::GetHandleOffset() const { return KnobY(KryFlexiScale::Current(), m_Displayed); }
 
 void KryFlexiSlider::SetEnabled(bool enabled) {
     m_Enabled = enabled;

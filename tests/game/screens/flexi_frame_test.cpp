@@ -14,6 +14,7 @@
 #include "game/app/character/kry_game_data.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/gui/widgets/kry_flying_sprite.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/screens/kry_crosscut_screen.h"
@@ -195,6 +196,9 @@ TEST_F(FlexiFrameTest, CancelClearsThePlanAndTheNewGameButtonOpensTheFrameAgain)
     EXPECT_FALSE(frame->IsStarted());
     m_Hud->RemoveObject(about(), VEK_GROUP_MULTIPLE);
     ASSERT_FALSE(about());
+    // The length the first game opened breaks its lock first.
+    for (int i = 0; i < 100 && frame->m_RunningUnlock.Get(); ++i) KryTest::GameTest::Frame(0.05f);
+    ASSERT_FALSE(frame->m_RunningUnlock.Get());
     escape();
     EXPECT_EQ(next->GetLevelCount(), 0u);
     EXPECT_TRUE(frame->IsStarted());
@@ -238,6 +242,49 @@ TEST_F(FlexiFrameTest, TheIntroRevealsTheSectionsAfterTheZoomOutAndThenExplainsT
     EXPECT_EQ(frame->m_DustFlags, 0xF);
     EXPECT_TRUE(about());
     EXPECT_FALSE(frame->IsStarted());
+}
+
+// The first game opens the second length: after the explanation its
+// padlock breaks while the frame takes no cancel, then the preset is open,
+// the slider reaches it and a walkthrough drags the knob along the track.
+TEST_F(FlexiFrameTest, TheLengthTheFirstGameOpensBreaksItsLockAndTheSliderShowsTheWay) {
+    ASSERT_EQ(m_Game->m_LastSeenScopeSize, 0);
+    KryFlexiFrame* frame = GoDown();
+    ASSERT_TRUE(frame);
+    ASSERT_FLOAT_EQ(m_Game->GetMaxCharacterProgress(), 0.25f) << "the fixture's reach";
+    KryBreakWidget* lock = frame->m_RunningUnlock.Get();
+    ASSERT_TRUE(lock);
+    ASSERT_TRUE(frame->m_Presets[1].Get());
+    EXPECT_EQ(lock->GetParentLinks()->m_Parent, frame->m_Presets[1].Get());
+    EXPECT_FALSE(lock->IsBreaking()) << "not during the intro";
+    EXPECT_FLOAT_EQ(frame->GetSlider()->m_UnlockedShare, 0.0f) << "not yet reached";
+    ZoomOut();
+    RunIntro();
+    Send(frame, KryFlexiFrame::kAboutClosed);
+    EXPECT_TRUE(lock->IsBreaking());
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kCancel));
+    EXPECT_FALSE(frame->IsStarted()) << "no cancel while the lock breaks";
+    auto walkthrough = [this] {
+        return m_Hud->FindObject(VekString("KryFlexiFrameController"), KryFlexiFrameController::StaticGetClass(),
+                                 VEK_GROUP_MULTIPLE);
+    };
+    for (int i = 0; i < 100 && frame->m_RunningUnlock.Get(); ++i) KryTest::GameTest::Frame(0.05f);
+    ASSERT_FALSE(frame->m_RunningUnlock.Get());
+    EXPECT_EQ(m_Game->m_LastSeenScopeSize, 1);
+    EXPECT_FLOAT_EQ(frame->GetSlider()->m_UnlockedShare, 0.25f);
+    ASSERT_TRUE(frame->m_Presets[1].Get());
+    EXPECT_FALSE(
+        frame->m_Presets[1]->FindObject(VekString("break"), KryBreakWidget::StaticGetClass(), VEK_GROUP_MULTIPLE))
+        << "made anew from the active template";
+    EXPECT_EQ(frame->m_Presets[1]->GetEventID(), KryFlexiFrame::kPreset0 + 1);
+    ASSERT_TRUE(walkthrough());
+    EXPECT_TRUE(frame->GetSlider()->m_Highlighted);
+    for (int i = 0; i < 100 && walkthrough(); ++i) KryTest::GameTest::Frame(0.05f);
+    EXPECT_FALSE(walkthrough());
+    EXPECT_FLOAT_EQ(frame->GetSlider()->m_Value, frame->GetSlider()->m_Upper) << "dragged to the longest";
+    KryTest::GameTest::Frame(0.05f);
+    EXPECT_FALSE(frame->GetSlider()->m_Highlighted);
+    m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
 }
 
 TEST(FlexiPlan, TheIntroStampsEachSectionInTurn) {
