@@ -128,6 +128,7 @@ bool KryCrosscutScreen::RenderCrosscut(VekTime param, f32 shift, bool withoutTop
     G::SetTexture(nullptr);
     // The pass without the top sheet draws the open game over the picture.
     if (!withoutTop) G::DrawRect(0, 0, std::max(w, 1920.0f), h, 0, 0xFF000000u);
+    if (withoutTop) m_FirstChamberValid = false;
     const f32 z = GetZoom();
     G::TranslateTransform(100, 0);
     G::ScaleTransform(z, z);
@@ -547,6 +548,16 @@ void KryCrosscutScreen::RenderGamePage(s32 pageIndex, f32 top, const Vek::ClipRe
             b += (1.0f - b) * overlayStrength;
             d *= 1.0f - overlayStrength;
             hover += (1.0f - hover) * overlayStrength;
+            if (j == 0 && game->m_FreeplayLevel != 0) {
+                const GfxMatrix m = G::GetTransform();
+                auto at = [&m](f32 px, f32 py) {
+                    return Vek::Point2D_f32(px * m.m[0][0] + py * m.m[1][0] + m.m[3][0],
+                                            px * m.m[0][1] + py * m.m[1][1] + m.m[3][1]);
+                };
+                const Vek::Point2D_f32 a = at(x, y), c = at(x + cw, y + kChamberHeight);
+                m_FirstChamberRect = {a.m_X, a.m_Y, c.m_X, c.m_Y};
+                m_FirstChamberValid = true;
+            }
         }
         if (level == m_SelectedLevel.Get()) m_SelectedRect = {x, y, x + cw, y + kChamberHeight};
         if (levelOpen && game->IsInProgress()) m_OpenChambers.push_back({s32(j), {x, y, x + cw, y + kChamberHeight}});

@@ -431,6 +431,10 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // The screen rectangle of the selected level's chamber in the last drawn
     // frame (the developer's report tells it); right <= left when none.
     Vek::ClipRect m_SelectedRect;
+    // The open freeplay game's first chamber on screen, set by the pass the
+    // game-length frame draws (its dice stands there).
+    Vek::ClipRect m_FirstChamberRect;
+    bool m_FirstChamberValid = false;
     // The chambers a click enters, by level index, as last drawn.
     std::vector<std::pair<s32, Vek::ClipRect>> m_OpenChambers;
     // The first monster figure of the selected level's chamber (x below 0: none).

@@ -14,9 +14,13 @@
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_balans_tileset.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/gui/dialogs/kry_select_screen_gui_base.h"
 #include "game/gui/look/kry_break_widget.h"
+#include "game/gui/look/kry_gui_drawer.h"
+#include "game/gui/look/kry_gui_params.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_flexi_slider.h"
 #include "game/screens/kry_notice_frames.h"
@@ -30,6 +34,8 @@
 #include <cstdlib>
 
 VEK_IMPLEMENT_CLASS(KryFlexiFrame, "KryFlexiFrame", Vek::ClassSpec<KryFlexiFrame>().ByName().Base<Vek::GUIFrame>())
+VEK_IMPLEMENT_CLASS(KryFlexiDiceTooltip, "KryFlexiDiceTooltip",
+                    Vek::ClassSpec<KryFlexiDiceTooltip>().Base<Vek::GUIFrame>())
 
 namespace {
 
@@ -108,6 +114,10 @@ f32 KryFlexiPlan::LengthFor(f32 sliderValue, f32 played, f32 shortest) {
     return length < shortest ? -1.0f : length;
 }
 
+u32 KryFlexiPlan::DiceCost(u8 rolls) { return (u32(rolls) + 1) * 10000; }
+
+bool KryFlexiPlan::DiceIsCharged(bool daredevil, u8 heroDifficulty) { return daredevil || heroDifficulty == 2; }
+
 u8 KryFlexiPlan::MarksPassed(const f32 (&marks)[4], f32 before, f32 after) {
     u8 passed = 0;
     for (u32 n = 0; n < 4; ++n)
@@ -151,6 +161,51 @@ VekString KryFlexiPlan::GetDifficultyDescription(u32 level, u8 heroDifficulty) {
 
 u32 KryFlexiPlan::ScopeAchievementLevel(u32 scopeSeen) { return scopeSeen >= 1 ? std::min(scopeSeen - 1, 3u) : 0; }
 
+// ---- the dice's price ------------------------------------------------------------------------------
+
+KryFlexiDiceTooltip::KryFlexiDiceTooltip(s32 cost)
+    : Vek::GUIFrame(VekString("dice tooltip"), 300, 200, 0), m_ShownCost(cost), m_DisplayedCost(f32(cost)) {
+    Import(0, VekString("frames\\flexiframe_dice_tooltip.proto_frm"));
+    SetName(VekString("dice tooltip"));
+    m_Cost.Reset(FindChild<Vek::GUIWidget>(this, "cost"));
+    m_Warn.Reset(FindChild<Vek::GUIWidget>(this, "warn"));
+    ShowCost();
+}
+
+void KryFlexiDiceTooltip::ShowCost() {
+    char text[32];
+    // The trailing code draws the gold icon.
+    std::snprintf(text, sizeof text, "%d\\s=", m_ShownCost);
+    SetText(m_Cost.Get(), VekString(text));
+}
+
+bool KryFlexiDiceTooltip::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
+    if (m_TargetCost >= 0) {
+        const f32 step = f32(dt), k = 20.0f * step;
+        const f32 decay = 1.0f / (1.0f + k + 0.48f * k * k + 0.235f * k * k * k);
+        const f32 move = ((m_DisplayedCost - m_TargetCost) * 20.0f + m_CountVelocity) * step;
+        m_CountVelocity = (m_CountVelocity - move * 20.0f) * decay;
+        m_DisplayedCost =
+            std::max(m_TargetCost + (m_DisplayedCost - m_TargetCost + move) * decay, m_DisplayedCost + 0.05f);
+        if (m_DisplayedCost >= m_TargetCost) {
+            m_DisplayedCost = m_TargetCost;
+            m_TargetCost = -1;
+        }
+        if (s32(m_DisplayedCost) != m_ShownCost) {
+            m_ShownCost = s32(m_DisplayedCost);
+            ShowCost();
+        }
+    }
+    return Vek::GUIFrame::UpdateAt(dt, x, y, z);
+}
+
+void KryFlexiDiceTooltip::SetWarningVisible(bool show) {
+    auto* warn = Vek::VekCast<Vek::GUITextWidget>(m_Warn.Get());
+    if (!warn || (warn->m_Color.A() > 0) == show) return;
+    m_Size.m_Y += show ? 20.0f : -20.0f;
+    warn->m_Color.SetA(show ? 255 : 0);
+}
+
 // ---- the frame --------------------------------------------------------------------------------------
 
 KryFlexiFrame::KryFlexiFrame(const VekString& name, bool intro)
@@ -169,6 +224,7 @@ KryFlexiFrame::~KryFlexiFrame() {
         if (KryFlexiGame* game = OpenGame()) game->ClearLevels();
     if (KryCharacter* hero = Hero()) hero->m_NoticeFlags[2] = true;
     m_Glow = nullptr;
+    DropDice();
 }
 
 KryCharacter* KryFlexiFrame::Hero() const {
@@ -196,6 +252,10 @@ void KryFlexiFrame::BuildLayout(u8 layout) {
     m_Position.m_X = w * 0.75f - m_Size.m_X * 0.5f;
     m_Position.m_Y = h > 0 && w / h >= 1.7777778f ? 48.0f : 75.0f;
     if (auto* close = FindChild<Vek::GUIButton>(this, "btn_close")) close->SetEventID(kCancel);
+    if (KryFlexiGame* game = OpenGame(); game && game->m_FreeplayLevel != 0)
+        CreateDiceButton();
+    else
+        DropDice();
     UpdateRewards();
     RebuildPadNavigation(true);
 }
@@ -403,6 +463,13 @@ void KryFlexiFrame::ApplySelection(s32 tileset, u8 difficulty, bool randomize) {
     }
     ApplySliderLength(changed);
     if (randomize) {
+        // Another path through the tileset, and another start in freeplay.
+        KryvaneGame* root = KryvaneGame::Get();
+        const std::vector<KryBalansTileset*> tilesets =
+            root ? root->GetBalanceTilesets() : std::vector<KryBalansTileset*>();
+        const s32 t = game->GetTileset();
+        if (t >= 0 && t < s32(tilesets.size()) && tilesets[size_t(t)] && tilesets[size_t(t)]->m_Paths.Size() > 0)
+            hero->m_RandomPath = u8(Vek::GetRandomEngine().Next() % tilesets[size_t(t)]->m_Paths.Size());
         if (difficulty != 0) game->SetRandomFRModRef();
         changed = true;
     }
@@ -696,6 +763,7 @@ bool KryFlexiFrame::OnEvent(Vek::Event& event) {
             }
             return false;
         case kWarnCancel: m_PendingDifficulty = m_PendingTileset = -1; return false;
+        case kDice: RollDice(); return false;
         default: break;
     }
     if (id >= kPreset0 && id < kPreset0 + 5 && m_Slider && hero) {
@@ -739,6 +807,7 @@ bool KryFlexiFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         glow->SetPosition({m_Position.m_X + x + m_Size.m_X / 2, m_Position.m_Y + y + m_Size.m_Y / 2, 0});
         glow->Update(dt);
     }
+    if (m_DiceButton) UpdateDiceButton(dt);
     if (m_IntroClock >= 0) {
         UpdateIntro(dt, x, y, z);
         return true;
@@ -824,6 +893,97 @@ void KryFlexiFrame::FinishPresetUnlock(KryBreakWidget* running) {
     RebuildPadNavigation(true);
 }
 
+void KryFlexiFrame::DropDice() {
+    if (m_DiceButton) UnlinkChild(m_DiceButton.Get(), Vek::kGuiOwnerLink);
+    if (m_DiceTooltip) UnlinkChild(m_DiceTooltip.Get(), Vek::kGuiOwnerLink);
+    m_DiceButton = nullptr;
+    m_DiceTooltip = nullptr;
+}
+
+void KryFlexiFrame::CreateDiceButton() {
+    DropDice();
+    KryCharacter* hero = Hero();
+    if (!hero) return;
+    m_DiceButton = new Vek::GUIButton(VekString("btn_randomize"));
+    m_DiceButton->SetSize(40, 40);
+    m_DiceButton->m_Position = {-1000, -1000, 0};
+    m_DiceButton->SetEventID(kDice);
+    Vek::RefPtr<KryGUIButtonParam> style(new KryGUIButtonParam(VekString("style")));
+    style->m_ButtonType = 4;
+    if (Vek::RefPtr<Vek::Texture> sheet = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex")) {
+        style->SetTexture(sheet.Get());
+        if (sheet->GetSpriteCount() > 230) style->SetSpriteId(230);
+    }
+    m_DiceButton->InsertObject(style.Get(), Vek::kGuiWidgets, 1);
+    // The frame hears the button (and the price) without holding it as a widget.
+    LinkChild(m_DiceButton.Get(), Vek::kGuiOwnerLink, false);
+    if (KryFlexiPlan::DiceIsCharged(hero->m_ModeFlag != 0, hero->m_Difficulty)) {
+        m_DiceTooltip = new KryFlexiDiceTooltip(s32(KryFlexiPlan::DiceCost(hero->m_DiceLevel)));
+        m_DiceTooltip->m_Position = {-1000, -1000, 0};
+        for (int i = 0; i < 10; ++i) m_DiceTooltip->UpdateAt(0.1f, 0, 0, 0);
+        LinkChild(m_DiceTooltip.Get(), Vek::kGuiOwnerLink, false);
+    } else {
+        m_DiceButton->SetTooltipText(Text("cc_flexi_randomize_tip"));
+    }
+}
+
+void KryFlexiFrame::UpdateDiceButton(VekTime dt) {
+    Vek::GUIButton* button = m_DiceButton.Get();
+    KryCharacter* hero = Hero();
+    KryCrosscutScreen* crosscut = KryCrosscutScreen::Get();
+    if (!button || !hero) return;
+    m_DiceCooldown = std::max(m_DiceCooldown - f32(dt), -1.0f);
+    const bool charged = KryFlexiPlan::DiceIsCharged(hero->m_ModeFlag != 0, hero->m_Difficulty);
+    const bool affordable = !charged || hero->m_Gold >= KryFlexiPlan::DiceCost(hero->m_DiceLevel);
+    const bool valid = crosscut && crosscut->m_FirstChamberValid;
+    if (valid) {
+        button->m_Position.m_X = crosscut->m_FirstChamberRect.m_Left + 5 - button->m_Size.m_X;
+        button->m_Position.m_Y = crosscut->m_FirstChamberRect.m_Top + 10;
+    }
+    const bool was = button->m_Enabled;
+    button->m_Enabled = valid && affordable && !(m_DiceTooltip && m_DiceTooltip->IsCounting()) && !UnlockRuns();
+    // The button lies outside the frame: it takes the input the frame's own
+    // widgets would, and uses it up.
+    Vek::InputState& input = Root()->GetInput();
+    const u8 blocked = input.m_InputBlocked;
+    input.m_InputBlocked = 0;
+    Vek::RefPtr<Vek::GUIButton> hold(button);
+    button->UpdateAt(dt, 0, 0, 0);
+    input.m_InputBlocked = blocked;
+    if (KryFlexiDiceTooltip* tip = m_DiceTooltip.Get()) {
+        tip->SetWarningVisible(!affordable);
+        tip->m_Position.m_X = button->m_Position.m_X + (button->m_Size.m_X - tip->m_Size.m_X) / 2;
+        tip->m_Position.m_Y = button->m_Position.m_Y + button->m_Size.m_Y + 10;
+        tip->UpdateAt(dt, 0, 0, 0);
+    }
+    if (was != button->m_Enabled) RebuildPadNavigation(true);
+}
+
+void KryFlexiFrame::RollDice() {
+    KryCharacter* hero = Hero();
+    KryFlexiGame* game = OpenGame();
+    if (!hero || !game) return;
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+        sounds->PlaySound(VekString("sound_kry\\rolldice.ogg"), 1.0f);
+    if (!KryFlexiPlan::DiceIsCharged(hero->m_ModeFlag != 0, hero->m_Difficulty)) {
+        ApplySelection(game->GetTileset(), game->m_FreeplayLevel, true);
+        return;
+    }
+    const u32 cost = KryFlexiPlan::DiceCost(hero->m_DiceLevel);
+    if (hero->m_Gold < cost) return;
+    ApplySelection(game->GetTileset(), game->m_FreeplayLevel, true);
+    hero->m_Gold -= cost;
+    hero->UpdateSlotPurchaseHint();
+    if (hero->m_DiceLevel < 100) ++hero->m_DiceLevel;
+    if (m_DiceTooltip) m_DiceTooltip->m_TargetCost = f32(KryFlexiPlan::DiceCost(hero->m_DiceLevel));
+    Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the dice cost %u gold", unsigned(cost));
+}
+
+void KryFlexiFrame::Close(bool force) {
+    DropDice();
+    Vek::GUIFrame::Close(force);
+}
+
 void KryFlexiFrame::StartSliderWalkthrough() {
     KryGameHooks& hooks = KryGetGameHooks();
     Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
@@ -906,6 +1066,13 @@ bool KryFlexiFrame::RenderBackground(VekTime dt, f32 x, f32 y, f32 z, const Vek:
     if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get(); crosscut && m_CrosscutReady) {
         crosscut->RenderCrosscut(dt, 0, true, m_Fade);
         Vek::Graphics::SetBlendMode(1);
+        if (m_DiceCooldown < 0 && m_DiceButton) {
+            Vek::IGUIDrawer* before = Vek::IGUIDrawer::GetCurrent();
+            if (KryGUIDrawer* drawer = KryGUIDrawer::Get()) Vek::IGUIDrawer::SetCurrent(drawer);
+            m_DiceButton->RenderAt(dt, 0, 0, 0, nullptr);
+            if (m_DiceTooltip) m_DiceTooltip->RenderAt(dt, 0, 0, 0, nullptr);
+            Vek::IGUIDrawer::SetCurrent(before);
+        }
     }
     return drawn;
 }

@@ -57,6 +57,11 @@ f32 LengthFor(f32 sliderValue, f32 played, f32 shortest);
 constexpr f32 kRevealMarks[4] = {0.3f, 0.5f, 0.7f, 0.9f};
 constexpr f32 kDustMarks[4] = {0.25f, 0.45f, 0.65f, 0.85f};
 constexpr const char* kRevealedSections[4] = {"head_section", "mid_section", "rewards_section", "btn_start"};
+// The dice's price for a hero who has rolled it that often this time, and
+// whether the hero pays it (daredevil or insane heroes do).
+u32 DiceCost(u8 rolls);
+bool DiceIsCharged(bool daredevil, u8 heroDifficulty);
+
 // Bit n set: marks[n] lies in (before, after].
 u8 MarksPassed(const f32 (&marks)[4], f32 before, f32 after);
 // Whether the intro at that clock draws the frame's child of that name.
@@ -80,10 +85,28 @@ VekString GetDifficultyDescription(u32 level, u8 heroDifficulty);
 
 }  // namespace KryFlexiPlan
 
+// The dice's price under the dice button: the shown price counts down to a
+// new one after a roll, the warning shows while the gold does not reach it.
+class KryFlexiDiceTooltip : public Vek::GUIFrame {
+    VEK_DECLARE_CLASS(KryFlexiDiceTooltip)
+    explicit KryFlexiDiceTooltip(s32 cost = 0);
+    bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+    void SetWarningVisible(bool show);
+    bool IsCounting() const { return m_TargetCost >= 0; }
+
+    Vek::WeakPtr<Vek::GUIWidget> m_Cost, m_Warn;
+    s32 m_ShownCost = 0;
+    f32 m_DisplayedCost = 0, m_TargetCost = -1, m_CountVelocity = 0;
+
+private:
+    void ShowCost();
+};
+
 class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFrame> {
     VEK_DECLARE_CLASS(KryFlexiFrame)
     explicit KryFlexiFrame(const VekString& name = VekString("unnamed"), bool intro = false);
     ~KryFlexiFrame() override;
+    void Close(bool force) override;
     static KryFlexiFrame* Get() { return Vek::SingletonEx<KryFlexiFrame>::Get(); }
 
     enum : s32 {
@@ -94,6 +117,7 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
         kTileset0 = 100,
         kDifficulty0 = 201,
         kPreset0 = 300,
+        kDice = 400,
         kWarnOk = 99008,
         kWarnCancel = 99009,
     };
@@ -138,6 +162,11 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     s8 m_NextDifficulty = -1;
     s8 m_TilesetAtBuild = 0;
     s32 m_PendingDifficulty = -1, m_PendingTileset = -1;
+    // The dice over the open freeplay game's first chamber, drawn and
+    // updated by the frame once its cooldown has run out.
+    Vek::RefPtr<Vek::GUIButton> m_DiceButton;
+    Vek::RefPtr<KryFlexiDiceTooltip> m_DiceTooltip;
+    f32 m_DiceCooldown = 1;
     f32 m_Fade = 0;
     u8 m_Layout = 0;
     bool m_Started = false, m_CrosscutReady = false;
@@ -166,6 +195,10 @@ private:
     bool IntroRuns() const { return m_IntroClock >= 0 || m_About.Get(); }
     bool UnlockRuns() const;
     void FinishPresetUnlock(KryBreakWidget* running);
+    void CreateDiceButton();
+    void DropDice();
+    void UpdateDiceButton(VekTime dt);
+    void RollDice();
     void StartSliderWalkthrough();
     f32 m_ReportTimer = 0;
 };

@@ -297,6 +297,10 @@ TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartCon
     ASSERT_TRUE(
         ClickReportedUntil(display, pid, at, "KryDev -> flexi about ok at ", "KryFlexiFrame -> the explanation closed"))
         << Log().substr(at);
+    // The second length, reached by the first game, breaks its padlock and
+    // the walkthrough drags the knob along the track.
+    EXPECT_TRUE(WaitForLog(pid, "KryFlexiFrame -> length 2 unlocked", 15000, at)) << Log().substr(at);
+    KeepPicture(display.Capture(window), "length_frame_unlocked");
     WaitForLog(pid, "KryDev -> flexi start at ", 30000, at);
     Keep(Still(display, window), "length_frame");
     ASSERT_TRUE(StartTheNextGame(display, pid, at)) << Log().substr(at);

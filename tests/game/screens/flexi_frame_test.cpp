@@ -538,6 +538,69 @@ TEST_F(FlexiFrameTest, FreeplayChoosesTheDifficultyAndWarnsTheDaredevil) {
 
 namespace {
 
+// The dice of a freeplay game stands over its first chamber; a daredevil
+// pays a price that grows with every roll, and cannot roll without the gold.
+TEST_F(FlexiFrameTest, TheDiceStandsOverTheFirstChamberAndADaredevilPaysForIt) {
+    m_Hero->m_NoticeFlags[2] = true;
+    m_Hero->m_FreeplayLevel = 4;
+    m_Hero->m_ModeFlag = 1;
+    m_Hero->m_Gold = 25000;
+    m_Game->m_LastSeenScopeSize = 4;
+    AddFile("frames\\flexiframe_dice_tooltip.proto_frm", [] {
+        Vek::RefPtr<Vek::GUIFrame> file(new Vek::GUIFrame("flexiframe_dice_tooltip", 200, 40, 0));
+        Child<Vek::GUITextWidget>(file.Get(), "cost");
+        Child<Vek::GUITextWidget>(file.Get(), "warn")->m_Color = Vek::Color(0x00FFFFFFu);
+        return Exported(file.Get());
+    }());
+    KryFlexiFrame* frame = GoDown();
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kDifficulty0 + 3));
+    ASSERT_EQ(frame->GetLayout(), 1);
+    ASSERT_TRUE(frame->m_DiceButton);
+    ASSERT_TRUE(frame->m_DiceTooltip);
+    EXPECT_EQ(frame->m_DiceTooltip->m_ShownCost, 10000);
+    // Over the chamber the crosscut reports, and only there.
+    m_Screen->m_FirstChamberValid = false;
+    frame->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_FALSE(frame->m_DiceButton->m_Enabled);
+    m_Screen->m_FirstChamberRect = {300, 400, 700, 561};
+    m_Screen->m_FirstChamberValid = true;
+    frame->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_TRUE(frame->m_DiceButton->m_Enabled);
+    EXPECT_FLOAT_EQ(frame->m_DiceButton->m_Position.m_X, 300 + 5 - 40);
+    EXPECT_FLOAT_EQ(frame->m_DiceButton->m_Position.m_Y, 410);
+    const f32 low = frame->m_DiceTooltip->m_Size.m_Y;
+
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kDice));
+    EXPECT_EQ(m_Hero->m_Gold, 15000u);
+    EXPECT_EQ(m_Hero->m_DiceLevel, 1);
+    EXPECT_FLOAT_EQ(frame->m_DiceTooltip->m_TargetCost, 20000);
+    frame->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_FALSE(frame->m_DiceButton->m_Enabled) << "while the price counts up";
+    for (int i = 0; i < 100 && frame->m_DiceTooltip->IsCounting(); ++i) frame->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_EQ(frame->m_DiceTooltip->m_ShownCost, 20000);
+    frame->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_FALSE(frame->m_DiceButton->m_Enabled) << "15000 gold do not pay 20000";
+    EXPECT_FLOAT_EQ(frame->m_DiceTooltip->m_Size.m_Y, low + 20) << "the warning shows";
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kDice));
+    EXPECT_EQ(m_Hero->m_Gold, 15000u) << "nothing paid";
+    EXPECT_EQ(m_Hero->m_DiceLevel, 1);
+    // Other heroes roll for free, told so by the button.
+    m_Hero->m_ModeFlag = 0;
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kBack));
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kDifficulty0 + 3));
+    ASSERT_TRUE(frame->m_DiceButton);
+    EXPECT_FALSE(frame->m_DiceTooltip);
+    EXPECT_FALSE(frame->m_DiceButton->GetTooltipText().empty());
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kDice));
+    EXPECT_EQ(m_Hero->m_Gold, 15000u);
+    // The start puts the count back.
+    ZoomOut();
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kStart));
+    EXPECT_EQ(m_Hero->m_DiceLevel, 0);
+    m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
+}
+
 // The first freeplay difficulty is told once, when the frame opens.
 TEST_F(FlexiFrameTest, TheFirstFreeplayDifficultyIsToldOnce) {
     AddStrings("cc_flexi_fp_unlocked_h = \"%s is open\"\ncc_flexi_fp_unlocked_diff_0 = \"Normal\"\n");
