@@ -62,6 +62,22 @@ void Drop(Vek::GUIWidget* widget) {
     if (widget) widget->RemoveFromParents();
 }
 
+// The look of a difficulty button, made with the drawer's button colours
+// where the frame file gives none: its progress draws the unlock bar.
+KryGUIButtonParam* DifficultyLook(Vek::GUIButton* button) {
+    if (!button) return nullptr;
+    if (auto* look = FindChild<KryGUIButtonParam>(button, "style")) return look;
+    Vek::RefPtr<KryGUIButtonParam> look(new KryGUIButtonParam(VekString("style")));
+    if (KryGUIDrawer* drawer = KryGUIDrawer::Get()) {
+        look->m_ActiveBackground = drawer->GetColor(12);
+        look->m_ActiveDecoration = look->m_ActiveCaption = drawer->GetColor(13);
+        look->m_DisabledBackground = drawer->GetColor(16);
+        look->m_DisabledDecoration = look->m_DisabledCaption = drawer->GetColor(17);
+    }
+    button->InsertObject(look.Get(), Vek::kGuiWidgets, 1);
+    return look.Get();
+}
+
 constexpr const char* kTilesetNames[3] = {"maze", "catacombs", "hell"};
 constexpr const char* kDifficultyNames[4] = {"normal", "hard", "nightmare", "massacre"};
 
@@ -112,6 +128,14 @@ KryFlexiPlan::DifficultyButton KryFlexiPlan::GetDifficultyButton(u32 i, u8 n, f3
 f32 KryFlexiPlan::LengthFor(f32 sliderValue, f32 played, f32 shortest) {
     const f32 length = sliderValue - played;
     return length < shortest ? -1.0f : length;
+}
+
+f32 KryFlexiPlan::DifficultyBarFill(f32 clock, f32 previous, f32 current) {
+    if (clock < 1) return previous;
+    if (clock >= 2) return current;
+    const f32 u = (clock - 1) * 2;
+    const f32 e = u < 1 ? 0.5f * u * u : -0.5f * ((u - 1) * (u - 3) - 1);
+    return previous + (current - previous) * e;
 }
 
 u32 KryFlexiPlan::DiceCost(u8 rolls) { return (u32(rolls) + 1) * 10000; }
@@ -405,7 +429,10 @@ void KryFlexiFrame::BuildFreeplayLayout() {
         }
         if (auto* lock = FindChild<Vek::GUISpriteWidget>(button, "lock"))
             lock->m_Color = Vek::Color(255, 255, 255, b.m_Enabled ? 0 : 255);
+        if (KryGUIButtonParam* look = DifficultyLook(button))
+            look->SetProgress(b.m_Fill > 0 && b.m_Fill < 1 ? b.m_Fill : 0.0f);
     }
+    m_DifficultyBarClock = 0;
 }
 
 void KryFlexiFrame::SelectTileset(s32 tileset) {
@@ -596,7 +623,10 @@ void KryFlexiFrame::StartDifficultyUnlocks(s32 a) {
     const s32 n = std::min<s32>(hero->m_FreeplayLevel, 4);
     m_NextDifficulty = s8(a);
     for (s32 i = a; i <= n - 2; ++i)
-        if (Vek::GUIButton* button = m_DifficultyButtons[i].Get()) button->m_Enabled = false;
+        if (Vek::GUIButton* button = m_DifficultyButtons[i].Get()) {
+            button->m_Enabled = false;
+            if (KryGUIButtonParam* look = DifficultyLook(button)) look->SetProgress(0);
+        }
     if (m_NextDifficulty < 4) {
         m_NextDifficulty = s8(a + 1);
         PlayDifficultyUnlock(a);
@@ -621,9 +651,22 @@ void KryFlexiFrame::PlayDifficultyUnlock(s32 i) {
     Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the lock of difficulty %d breaks", i);
 }
 
-void KryFlexiFrame::UpdateFreeplayChoices() {
+void KryFlexiFrame::UpdateFreeplayChoices(VekTime dt) {
     KryBreakWidget* running = m_RunningUnlock.Get();
     KryCharacter* hero = Hero();
+    if (m_DifficultyBarClock >= 0 && hero) {
+        m_DifficultyBarClock += f32(dt);
+        const u8 n = hero->m_FreeplayLevel;
+        const KryFlexiPlan::Progress p = KryFlexiPlan::UnlockProgress(*hero);
+        if (m_DifficultyBarClock >= 2 || p.m_Previous == p.m_Current) m_DifficultyBarClock = -1;
+        if (n < 4 && (m_DifficultyBarClock < 0 || m_DifficultyBarClock >= 1))
+            if (KryGUIButtonParam* look = DifficultyLook(m_DifficultyButtons[n].Get())) {
+                const f32 fill = m_DifficultyBarClock < 0
+                                     ? p.m_Current
+                                     : KryFlexiPlan::DifficultyBarFill(m_DifficultyBarClock, p.m_Previous, p.m_Current);
+                look->SetProgress(fill > 0 && fill < 1 ? fill : 0.0f);
+            }
+    }
     if (!running || !running->IsFinished() || !hero) return;
     const s32 n = std::min<s32>(hero->m_FreeplayLevel, 4);
     s32 level = n;
@@ -824,7 +867,7 @@ bool KryFlexiFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     if (m_Layout != 2)
         UpdateLengthPresets();
     else
-        UpdateFreeplayChoices();
+        UpdateFreeplayChoices(dt);
     ReportStart();
     return true;
 }

@@ -57,6 +57,11 @@ f32 LengthFor(f32 sliderValue, f32 played, f32 shortest);
 constexpr f32 kRevealMarks[4] = {0.3f, 0.5f, 0.7f, 0.9f};
 constexpr f32 kDustMarks[4] = {0.25f, 0.45f, 0.65f, 0.85f};
 constexpr const char* kRevealedSections[4] = {"head_section", "mid_section", "rewards_section", "btn_start"};
+// The bar of the next locked difficulty at the clock of the freeplay
+// layout: the share before the last game for a second, then eased to the
+// share now over the next second.
+f32 DifficultyBarFill(f32 clock, f32 previous, f32 current);
+
 // The dice's price for a hero who has rolled it that often this time, and
 // whether the hero pays it (daredevil or insane heroes do).
 u32 DiceCost(u8 rolls);
@@ -139,7 +144,7 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     // locks one after another, each told when its lock has broken.
     void StartDifficultyUnlocks(s32 a);
     void PlayDifficultyUnlock(s32 i);
-    void UpdateFreeplayChoices();
+    void UpdateFreeplayChoices(VekTime dt);
 
     u8 GetLayout() const { return m_Layout; }
     KryFlexiSlider* GetSlider() const { return m_Slider.Get(); }
@@ -160,6 +165,8 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     Vek::WeakPtr<Vek::AppObject> m_Walkthrough;
     bool m_Highlighting = false;
     s8 m_NextDifficulty = -1;
+    // The next locked difficulty's bar runs from 0 to 2 s once per build (-1 idle).
+    f32 m_DifficultyBarClock = -1;
     s8 m_TilesetAtBuild = 0;
     s32 m_PendingDifficulty = -1, m_PendingTileset = -1;
     // The dice over the open freeplay game's first chamber, drawn and

@@ -287,6 +287,22 @@ TEST_F(FlexiFrameTest, TheLengthTheFirstGameOpensBreaksItsLockAndTheSliderShowsT
     m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
 }
 
+TEST(FlexiPlan, TheNextDifficultysBarShowsTheLastGamesShare) {
+    struct Case {
+        f32 clock, fill;
+    } cases[] = {
+        {0.0f, 0.2f},
+        {0.99f, 0.2f},  // a second with the share before the last game
+        {1.25f, 0.2f + 0.4f * 0.125f},
+        {1.5f, 0.4f},
+        {1.75f, 0.2f + 0.4f * 0.875f},  // eased in and out
+        {2.0f, 0.6f},
+        {5.0f, 0.6f},  // then the share now
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(KryFlexiPlan::DifficultyBarFill(c.clock, 0.2f, 0.6f), c.fill, 1e-5f) << c.clock;
+}
+
 TEST(FlexiPlan, TheIntroStampsEachSectionInTurn) {
     struct Case {
         f32 before, after;
