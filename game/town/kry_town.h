@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class KrYTownBillboard;
@@ -276,6 +277,14 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     // The script's gust: the next update starts one.
     void ForceGust();
     Vek::ScriptModule* GetScriptModule() const { return m_ScriptModule.Get(); }
+
+    // The town's keyboard shortcut ("J": the jump-to-mod dialog), kept by
+    // the game's shortcuts while the town lives and the HUD exists; an id of
+    // -1 stands for a shortcut that could not be kept.
+    void RegisterHotkeys();
+    void UnregisterHotkeys();
+    s32 AddHotkey(const char* key, const char* description, std::function<void()> action);
+    std::vector<s32> m_HotkeyIds;
 
 private:
     struct FunctionCall {
