@@ -1,5 +1,6 @@
 #include "game/screens/kry_flexi_frame.h"
 
+#include "engine/core/root/input_source.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/render_state.h"
@@ -858,9 +859,16 @@ bool KryFlexiFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::InputState& input = Root()->GetInput();
     // While a lock breaks, neither the shortcuts nor the widgets react.
     if (UnlockRuns() && !IntroRuns()) input.BlockForFrame();
-    if (input.IsKeyPressed(0x1B)) {
+    // Escape or the pad's back button cancel; its confirm button starts.
+    const Vek::VekController* pad = input.m_InputBlocked ? nullptr : input.m_ActiveController;
+    if (input.IsKeyPressed(0x1B) || (pad && pad->IsButtonPressed(Vek::kPadB))) {
         Vek::GUINotifyEvent cancel(kCancel, this);
         OnEvent(cancel);
+        return false;
+    }
+    if (pad && m_Layout != 2 && pad->IsButtonPressed(Vek::kPadA)) {
+        Vek::GUINotifyEvent start(kStart, this);
+        OnEvent(start);
         return false;
     }
     if (!Vek::GUIFrame::UpdateAt(dt, x, y, z)) return false;

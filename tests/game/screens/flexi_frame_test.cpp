@@ -287,6 +287,29 @@ TEST_F(FlexiFrameTest, TheLengthTheFirstGameOpensBreaksItsLockAndTheSliderShowsT
     m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
 }
 
+// The pad's confirm button starts the planned game, its back button cancels it.
+TEST_F(FlexiFrameTest, ThePadsButtonsStartOrCancelTheGame) {
+    m_Hero->m_NoticeFlags[2] = true;
+    m_Game->m_LastSeenScopeSize = 4;
+    Vek::RefPtr<Vek::VekController> pad(new Vek::VekController());
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    for (const auto [button, keeps] : {std::pair{u32(Vek::kPadA), true}, std::pair{u32(Vek::kPadB), false}}) {
+        KryFlexiFrame* frame = GoDown();
+        ASSERT_TRUE(frame) << button;
+        ZoomOut();
+        ASSERT_GT(Open()->GetLevelCount(), 0u);
+        input.m_ActiveController = pad.Get();
+        input.m_InputBlocked = 0;
+        pad->PressButton(button);
+        frame->UpdateAt(0.05f, 0, 0, 0);
+        pad->ReleaseButton(button);
+        input.m_ActiveController = nullptr;
+        EXPECT_TRUE(frame->IsStarted()) << button;
+        EXPECT_EQ(Open()->GetLevelCount() > 0, keeps) << button;
+        m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
+    }
+}
+
 TEST(FlexiPlan, TheNextDifficultysBarShowsTheLastGamesShare) {
     struct Case {
         f32 clock, fill;
