@@ -10,6 +10,7 @@
 #include "engine/gui/gui_text_widget.h"
 #include "engine/particles/effect_inst_obj.h"
 #include "engine/particles/effect_manager.h"
+#include "engine/platform/input/pad_emulator.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
@@ -458,6 +459,7 @@ void KryFlexiFrame::SelectTileset(s32 tileset) {
             button->SetTooltipText(Text("cc_flexi_ts_tip_daredevil_disabled"));
         }
     }
+    RebuildPadNavigation(true);
 }
 
 void KryFlexiFrame::ApplySliderLength(bool& changed) {
@@ -941,7 +943,54 @@ void KryFlexiFrame::FinishPresetUnlock(KryBreakWidget* running) {
                 m_RunningUnlock.Reset(lock);
                 lock->PlayLockLoad();
             }
-    RebuildPadNavigation(true);
+    RegisterPadTargets(button);
+}
+
+void KryFlexiFrame::RebuildPadNavigation(bool) { RegisterPadTargets(nullptr); }
+
+void KryFlexiFrame::RegisterPadTargets(Vek::GUIWidget* current) {
+    Vek::PadEmuLayer* layer = m_PadLayer;
+    if (!layer) return;
+    std::uintptr_t keep = std::uintptr_t(current);
+    if (!keep && layer->m_Selected >= 0 && size_t(layer->m_Selected) < layer->m_Targets.size())
+        keep = layer->m_Targets[size_t(layer->m_Selected)].m_Id;
+    layer->Clear();
+    // A target is the widget's rectangle on the screen, around its centre;
+    // the area widget stands in for the button it holds.
+    auto add = [&](Vek::GUIWidget* area, const Vek::GUIButton* button, bool onScreen) {
+        if (!area || !button || !button->m_Enabled) return;
+        f32 x = area->m_Position.m_X, y = area->m_Position.m_Y;
+        if (!onScreen) {
+            x += m_Position.m_X;
+            y += m_Position.m_Y;
+            for (Vek::ParentLink* link = area->GetParentLinks(); link;) {
+                auto* parent = Vek::VekCast<Vek::GUIWidget>(link->m_Parent);
+                if (!parent || parent == this) break;
+                x += parent->m_Position.m_X;
+                y += parent->m_Position.m_Y;
+                link = parent->GetParentLinks();
+            }
+        }
+        const Vek::TextRect r{x, y, x + area->m_Size.m_X, y + area->m_Size.m_Y};
+        layer->AddTarget(std::uintptr_t(area) == keep, std::uintptr_t(area), true, -1, (r.m_Left + r.m_Right) / 2,
+                         (r.m_Top + r.m_Bottom) / 2, r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, 0, 1.0f);
+    };
+    auto addButton = [&](Vek::GUIButton* button) { add(button, button, false); };
+    addButton(m_StartButton.Get());
+    addButton(FindChild<Vek::GUIButton>(this, "btn_close"));
+    addButton(FindChild<Vek::GUIButton>(this, "btn_back"));
+    for (const auto& preset : m_Presets) addButton(preset.Get());
+    for (const auto& entry : m_Tilesets) {
+        const Vek::GUIButton* button = FindChild<Vek::GUIButton>(entry.Get(), "btn");
+        if (button && !button->m_Pressed) add(entry.Get(), button, false);
+    }
+    for (const auto& button : m_DifficultyButtons) addButton(button.Get());
+    // The dice stands in screen coordinates over the crosscut.
+    add(m_DiceButton.Get(), m_DiceButton.Get(), true);
+    if (layer->m_Selected >= 0) return;
+    for (size_t i = 0; i < layer->m_Targets.size() && layer->m_Selected < 0; ++i)
+        for (const auto& preset : m_Presets)
+            if (preset.Get() && layer->m_Targets[i].m_Id == std::uintptr_t(preset.Get())) layer->m_Selected = s32(i);
 }
 
 void KryFlexiFrame::DropDice() {
@@ -959,6 +1008,8 @@ void KryFlexiFrame::CreateDiceButton() {
     m_DiceButton->SetSize(40, 40);
     m_DiceButton->m_Position = {-1000, -1000, 0};
     m_DiceButton->SetEventID(kDice);
+    // Off the screen until its update places it over the first chamber.
+    m_DiceButton->m_Enabled = false;
     Vek::RefPtr<KryGUIButtonParam> style(new KryGUIButtonParam(VekString("style")));
     style->m_ButtonType = 4;
     if (Vek::RefPtr<Vek::Texture> sheet = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex")) {

@@ -145,6 +145,10 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     void StartDifficultyUnlocks(s32 a);
     void PlayDifficultyUnlock(s32 i);
     void UpdateFreeplayChoices(VekTime dt);
+    // The pad's targets, each while enabled: start, close, back, the
+    // presets, the tilesets not chosen, the difficulties and the dice. The
+    // current target stays current, else the first enabled preset.
+    void RebuildPadNavigation(bool deep) override;
 
     u8 GetLayout() const { return m_Layout; }
     KryFlexiSlider* GetSlider() const { return m_Slider.Get(); }
@@ -207,5 +211,7 @@ private:
     void UpdateDiceButton(VekTime dt);
     void RollDice();
     void StartSliderWalkthrough();
+    // As RebuildPadNavigation; a given widget becomes the current target.
+    void RegisterPadTargets(Vek::GUIWidget* current);
     f32 m_ReportTimer = 0;
 };

@@ -10,6 +10,7 @@
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
+#include "engine/platform/input/pad_emulator.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/app/levels/kry_flexi_game.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -637,6 +639,78 @@ TEST_F(FlexiFrameTest, TheDiceStandsOverTheFirstChamberAndADaredevilPaysForIt) {
     ZoomOut();
     EXPECT_FALSE(Send(frame, KryFlexiFrame::kStart));
     EXPECT_EQ(m_Hero->m_DiceLevel, 0);
+    m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
+}
+
+// The pad reaches the frame's buttons in their order, each while enabled:
+// not the tileset already chosen, and the dice once it stands over the
+// first chamber. The current target stays so; at first a preset is current.
+TEST_F(FlexiFrameTest, ThePadReachesTheFramesButtonsAndTheDice) {
+    m_Hero->m_NoticeFlags[2] = true;
+    m_Hero->m_FreeplayLevel = 4;
+    m_Hero->m_ModeFlag = 0;
+    m_Game->m_LastSeenScopeSize = 4;
+    KryFlexiFrame* frame = GoDown();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->GetLayout(), 2);
+    Vek::PadEmuLayer* layer = frame->m_PadLayer;
+    ASSERT_TRUE(layer);
+    auto targets = [layer] {
+        std::vector<std::uintptr_t> ids;
+        for (const Vek::PadEmuTarget& t : layer->m_Targets) ids.push_back(t.m_Id);
+        return ids;
+    };
+    auto id = [](const Vek::Object* o) { return std::uintptr_t(o); };
+    auto button = [](Vek::GUIWidget* parent, const char* name) {
+        return Vek::VekCast<Vek::GUIButton>(
+            parent->FindObject(VekString(name), Vek::GUIButton::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    };
+    std::vector<std::uintptr_t> expected = {id(button(frame, "btn_close"))};
+    for (const auto& entry : frame->m_Tilesets)
+        if (entry.Get() && !button(entry.Get(), "btn")->m_Pressed) expected.push_back(id(entry.Get()));
+    for (const auto& difficulty : frame->m_DifficultyButtons) expected.push_back(id(difficulty.Get()));
+    EXPECT_EQ(expected.size(), 1u + 2u + 4u);
+    EXPECT_EQ(targets(), expected) << "the chosen tileset is no target";
+
+    EXPECT_FALSE(Send(frame, KryFlexiFrame::kDifficulty0 + 3));
+    ASSERT_EQ(frame->GetLayout(), 1);
+    ASSERT_TRUE(frame->m_DiceButton);
+    m_Screen->m_FirstChamberRect = {300, 400, 700, 561};
+    m_Screen->m_FirstChamberValid = true;
+    frame->UpdateAt(0.05f, 0, 0, 0);
+    ASSERT_TRUE(frame->m_DiceButton->m_Enabled);
+    expected = {id(frame->m_StartButton.Get()), id(button(frame, "btn_close")), id(button(frame, "btn_back"))};
+    s32 firstPreset = -1;
+    Vek::GUIButton* preset = nullptr;
+    for (const auto& p : frame->m_Presets)
+        if (p.Get() && p->m_Enabled) {
+            if (!preset) {
+                preset = p.Get();
+                firstPreset = s32(expected.size());
+            }
+            expected.push_back(id(p.Get()));
+        }
+    ASSERT_TRUE(preset);
+    expected.push_back(id(frame->m_DiceButton.Get()));
+    ASSERT_EQ(targets(), expected);
+    EXPECT_EQ(layer->m_Selected, firstPreset);
+    // The dice's target is its place on the screen, not in the frame.
+    const Vek::PadEmuTarget& dice = layer->m_Targets.back();
+    EXPECT_FLOAT_EQ(dice.m_Left, 265);
+    EXPECT_FLOAT_EQ(dice.m_Top, 410);
+    EXPECT_FLOAT_EQ(dice.m_Right, 305);
+    EXPECT_FLOAT_EQ(dice.m_CenterY, 430);
+    // A preset's target lies where the frame shows it.
+    const Vek::PadEmuTarget& first = layer->m_Targets[size_t(firstPreset)];
+    EXPECT_FLOAT_EQ(first.m_Left, preset->GetAbsolutePosition().m_X);
+    EXPECT_FLOAT_EQ(first.m_Bottom, preset->GetAbsolutePosition().m_Y + preset->m_Size.m_Y);
+    layer->m_Selected = s32(expected.size()) - 1;
+    frame->RebuildPadNavigation(true);
+    EXPECT_EQ(layer->m_Selected, s32(expected.size()) - 1) << "the dice stays current";
+    m_Screen->m_FirstChamberValid = false;
+    frame->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_EQ(targets().size(), expected.size() - 1) << "a disabled dice is no target";
+    EXPECT_EQ(layer->m_Selected, firstPreset);
     m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
 }
 
