@@ -279,6 +279,10 @@ TEST_F(FlexiFrameTest, TheLengthTheFirstGameOpensBreaksItsLockAndTheSliderShowsT
         frame->m_Presets[1]->FindObject(VekString("break"), KryBreakWidget::StaticGetClass(), VEK_GROUP_MULTIPLE))
         << "made anew from the active template";
     EXPECT_EQ(frame->m_Presets[1]->GetEventID(), KryFlexiFrame::kPreset0 + 1);
+    const Vek::PadEmuLayer* pad = frame->m_PadLayer;
+    ASSERT_TRUE(pad && pad->m_Selected >= 0);
+    EXPECT_EQ(pad->m_Targets[size_t(pad->m_Selected)].m_Id, std::uintptr_t(frame->m_Presets[1].Get()))
+        << "the pad stands on the opened length";
     ASSERT_TRUE(walkthrough());
     EXPECT_TRUE(frame->GetSlider()->m_Highlighted);
     for (int i = 0; i < 100 && walkthrough(); ++i) KryTest::GameTest::Frame(0.05f);
