@@ -4,6 +4,7 @@
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/text/font.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
@@ -58,6 +59,25 @@ void SetText(Vek::GUIWidget* widget, const VekString& text) {
 }
 
 f32 Global(const char* name) { return KryGameData::GlobalFloat(name); }
+
+// Moves the mark to the right of the number's drawn text, which the number's
+// widget centres; the mark keeps its own height, on the number's line.
+void PlaceAfterNumber(Vek::GUIWidget* mark, Vek::GUIWidget* number, f32 gap) {
+    auto* text = Vek::VekCast<Vek::GUITextWidget>(number);
+    if (!mark || !text) return;
+    Vek::Font* font = text->GetFont();
+    if (!font)
+        if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent()) font = drawer->GetDefaultFont();
+    f32 width = 0;
+    if (font) {
+        const VekString shown = text->GetDisplayLabel();
+        const Vek::TextRect r = text->m_FontScale != 1.0f
+                                    ? font->GetTextRectScale(0, 0, shown.c_str(), text->m_FontScale)
+                                    : font->GetTextRect(0, 0, shown.c_str());
+        width = r.m_Right - r.m_Left;
+    }
+    mark->m_Position.m_X = (width + text->m_Size.m_X) / 2 + text->m_Position.m_X + gap;
+}
 
 // Leaves a widget out of the frame: removed from its parent's widgets.
 void Drop(Vek::GUIWidget* widget) {
@@ -602,13 +622,17 @@ void KryFlexiFrame::UpdateRewards() {
     } else {
         std::snprintf(buffer, sizeof buffer, "%d", m_ProgressAfter - m_ProgressBefore);
         SetText(progress, VekString(buffer));
-        SetText(FindChild<Vek::GUIWidget>(section, "progress_num_percent"), VekString("%"));
+        Vek::GUIWidget* percent = FindChild<Vek::GUIWidget>(section, "progress_num_percent");
+        SetText(percent, VekString("%"));
+        PlaceAfterNumber(percent, progress, 5);
     }
     // The frame draws the progress tooltip itself.
     m_ProgressTip.Reset(FindChild<Vek::GUIWidget>(section, "tip_progress"));
     if (Vek::GUIWidget* tip = m_ProgressTip.Get()) tip->SetTooltipText(VekString());
     std::snprintf(buffer, sizeof buffer, "%d", s32(gold));
-    SetText(FindChild<Vek::GUIWidget>(section, "gold_num"), VekString(buffer));
+    Vek::GUIWidget* goldNum = FindChild<Vek::GUIWidget>(section, "gold_num");
+    SetText(goldNum, VekString(buffer));
+    PlaceAfterNumber(FindChild<Vek::GUIWidget>(section, "gold_icon"), goldNum, 24);
     if (auto* tip = FindChild<Vek::GUIWidget>(section, "tip_gold")) tip->SetTooltipText(Text("cc_flexi_rew_gold_tip"));
 }
 

@@ -32,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -715,6 +716,60 @@ TEST_F(FlexiFrameTest, ThePadReachesTheFramesButtonsAndTheDice) {
     frame->UpdateAt(0.05f, 0, 0, 0);
     EXPECT_EQ(targets().size(), expected.size() - 1) << "a disabled dice is no target";
     EXPECT_EQ(layer->m_Selected, firstPreset);
+    m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
+}
+
+// Ten pixels a character.
+class TenPixelFont : public Vek::Font {
+public:
+    Vek::TextRect GetTextRect(f32 x, f32 y, const char* text, s32, u32, const Vek::SpriteInfo*) override {
+        return Vek::TextRect{x, y, x + 10.0f * f32(std::strlen(text)), y + 16};
+    }
+};
+
+// The per-cent sign and the gold coin stand just right of their numbers'
+// drawn text, which the numbers' widgets centre.
+TEST_F(FlexiFrameTest, TheSignsStandRightOfTheirNumbersText) {
+    m_Hero->m_NoticeFlags[2] = true;
+    m_Game->m_LastSeenScopeSize = 4;
+    KryFlexiFrame* frame = GoDown();
+    ASSERT_TRUE(frame);
+    auto* section = Vek::VekCast<Vek::GUIWidget>(
+        frame->FindObject(VekString("rewards_section"), Vek::GUIWidget::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(section);
+    auto find = [section](const char* name) {
+        return Vek::VekCast<Vek::GUIWidget>(section->FindObject(VekString(name), nullptr, VEK_GROUP_MULTIPLE));
+    };
+    Vek::RefPtr<TenPixelFont> font(new TenPixelFont);
+    const struct {
+        const char* m_Number;
+        const char* m_Sign;
+        f32 m_X, m_Width, m_Gap;
+    } cases[] = {{"progress_num", "progress_num_percent", 190, 140, 5}, {"gold_num", "gold_icon", 360, 130, 24}};
+    if (!find("gold_icon")) Child<Vek::GUISpriteWidget>(section, "gold_icon");
+    for (const auto& c : cases) {
+        auto* number = Vek::VekCast<Vek::GUITextWidget>(find(c.m_Number));
+        ASSERT_TRUE(number) << c.m_Number;
+        number->SetFont(font.Get());
+        number->m_Position.m_X = c.m_X;
+        number->m_Size.m_X = c.m_Width;
+    }
+    // A longer game adds more depth and gold: the signs move with the text.
+    for (const u32 preset : {0u, 4u}) {
+        frame->GetSlider()->m_UnlockedShare = 1;
+        frame->GetSlider()->ComputeLimits();
+        Send(frame, KryFlexiFrame::kPreset0 + s32(preset));
+        frame->GetSlider()->SetValueImmediate(frame->GetSlider()->m_Value);
+        frame->UpdateAt(0.05f, 0, 0, 0);
+        frame->UpdateRewards();
+        for (const auto& c : cases) {
+            const f32 text = 10.0f * f32(find(c.m_Number)->GetLabel().size());
+            ASSERT_GT(text, 0) << c.m_Number;
+            ASSERT_TRUE(find(c.m_Sign)) << c.m_Sign;
+            EXPECT_FLOAT_EQ(find(c.m_Sign)->m_Position.m_X, c.m_X + (c.m_Width + text) / 2 + c.m_Gap)
+                << c.m_Sign << " after " << find(c.m_Number)->GetLabel() << ", preset " << preset;
+        }
+    }
     m_Hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
 }
 
