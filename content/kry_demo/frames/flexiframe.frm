@@ -43,7 +43,7 @@ widget GUIWidget "mid_section"
       Vertical align = 1
     end
     widget GUITextWidget "time"
-      Position = 150, 0, 0
+      Position = 140, 0, 0
       Size = 94, 64
       Font = fonts\fontin11pt.vek_fnt
       Color = 235, 225, 205, 255
@@ -64,7 +64,7 @@ widget GUIWidget "mid_section"
       Vertical align = 1
     end
     widget GUITextWidget "time"
-      Position = 150, 0, 0
+      Position = 140, 0, 0
       Size = 94, 64
       Font = fonts\fontin11pt.vek_fnt
       Color = 150, 140, 125, 255
