@@ -1,7 +1,8 @@
 #include "tools/content/audio_source.h"
 
+#include "tools/content/vorbis_writer.h"
+
 #include <vorbis/codec.h>
-#include <vorbis/vorbisenc.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -43,11 +44,6 @@ long TellMemory(void* source) { return long(static_cast<MemoryStream*>(source)->
 // Longest span and the most channels a cut may have.
 constexpr f32 kLongestCut = 120.0f;
 constexpr s32 kMostChannels = 8;
-
-void AppendPage(std::string& out, const ogg_page& page) {
-    out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
-    out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
-}
 
 }  // namespace
 
@@ -110,59 +106,19 @@ bool EncodeVorbis(const Samples& samples, std::string& out, std::string& error) 
         error = "unusable channel count or sample rate";
         return false;
     }
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, samples.m_Channels, samples.m_Rate, 0.4f) != 0) {
-        vorbis_info_clear(&info);
+    VorbisSpec spec;
+    spec.m_Channels = u32(samples.m_Channels);
+    spec.m_Rate = u32(samples.m_Rate);
+    spec.m_Frames = u32(samples.Frames());
+    spec.m_Sample = [&samples](u32 frame, u32 channel) {
+        return samples.m_Data[size_t(frame) * size_t(samples.m_Channels) + channel];
+    };
+    spec.m_Serial = 0x4A494E47;
+    out = VekContent::EncodeVorbis(spec);
+    if (out.empty()) {
         error = "the encoder refuses the channel count or sample rate";
         return false;
     }
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state ogg;
-    // A fixed serial number: the same samples give the same file.
-    ogg_stream_init(&ogg, 0x4A494E47);
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&ogg, &header);
-    ogg_stream_packetin(&ogg, &headerComment);
-    ogg_stream_packetin(&ogg, &headerCode);
-    ogg_page page;
-    out.clear();
-    while (ogg_stream_flush(&ogg, &page) != 0) AppendPage(out, page);
-    auto drain = [&] {
-        ogg_packet packet;
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1) {
-                ogg_stream_packetin(&ogg, &packet);
-                while (ogg_stream_pageout(&ogg, &page) != 0) AppendPage(out, page);
-            }
-        }
-    };
-    const size_t frames = samples.Frames();
-    for (size_t at = 0; at < frames; at += 1024) {
-        const size_t n = std::min<size_t>(1024, frames - at);
-        float** buffer = vorbis_analysis_buffer(&dsp, int(n));
-        for (size_t i = 0; i < n; ++i)
-            for (s32 c = 0; c < samples.m_Channels; ++c)
-                buffer[c][i] = samples.m_Data[(at + i) * size_t(samples.m_Channels) + size_t(c)];
-        vorbis_analysis_wrote(&dsp, int(n));
-        drain();
-    }
-    vorbis_analysis_wrote(&dsp, 0);
-    drain();
-    while (ogg_stream_flush(&ogg, &page) != 0) AppendPage(out, page);
-    ogg_stream_clear(&ogg);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
     return true;
 }
 
