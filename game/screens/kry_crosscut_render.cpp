@@ -116,7 +116,7 @@ Vek::ClipRect KryCrosscutScreen::GetViewRect() const {
 
 bool KryCrosscutScreen::Render(VekTime dt) { return RenderCrosscut(dt, 0.0f, false); }
 
-bool KryCrosscutScreen::RenderCrosscut(VekTime param, f32 shift, bool withoutTop) {
+bool KryCrosscutScreen::RenderCrosscut(VekTime param, f32 shift, bool withoutTop, f32 overlayStrength) {
     const f32 f = m_Fade - m_DragOvershoot;
     // Without the town the crosscut stands over the dark screen alone.
     m_PortalShown = false;
@@ -126,7 +126,9 @@ bool KryCrosscutScreen::RenderCrosscut(VekTime param, f32 shift, bool withoutTop
     const f32 y = GetBackdropOffset();
     G::SetBlendMode(G::kBlendAlpha);
     G::SetTexture(nullptr);
-    G::DrawRect(0, 0, std::max(w, 1920.0f), h, 0, 0xFF000000u);
+    // The pass without the top sheet draws the open game over the picture.
+    if (!withoutTop) G::DrawRect(0, 0, std::max(w, 1920.0f), h, 0, 0xFF000000u);
+    if (withoutTop) m_FirstChamberValid = false;
     const f32 z = GetZoom();
     G::TranslateTransform(100, 0);
     G::ScaleTransform(z, z);
@@ -137,12 +139,16 @@ bool KryCrosscutScreen::RenderCrosscut(VekTime param, f32 shift, bool withoutTop
     }
     {
         const Vek::ClipRect view = GetViewRect();
-        RenderPages(view, withoutTop, 0, param, m_PictureOffset + shift);
+        RenderPages(view, withoutTop, overlayStrength, param, m_PictureOffset + shift);
     }
     if (f < 1.0f) {
         G::SetTexture(nullptr);
         G::SetBlendMode(G::kBlendAlpha);
         G::DrawRect(0, y, 1920, 1200, 0, u32(s32((1.0f - f) * 255.0f)) << 24);
+    }
+    if (withoutTop) {
+        G::ResetTransform();
+        return true;
     }
     {
         Vek::ClipRect clip{0, y, w, h - kLowerBarHeight};
@@ -200,7 +206,8 @@ void KryCrosscutScreen::RenderPages(const Vek::ClipRect& view, bool overlay, f32
         if (!overlay) RenderQuestPage(i, top, param);
         if (!overlay) RenderPageDirt(i, param, offset);
     }
-    RenderButtons(param, offset);
+    const KryFlexiGame* open = ch ? ch->GetOpenGame() : nullptr;
+    if (!overlay || !open || open->GetLevels().empty()) RenderButtons(param, offset);
     // The archdemon's fires burn over the bottom of hell and over him.
     if (!overlay && !m_Pages.empty() && Character() && Character()->m_FreeplayLevel == 0)
         RenderFlames(param, f32(m_Pages.back().m_Bottom) + offset);
@@ -572,6 +579,16 @@ void KryCrosscutScreen::RenderGamePage(s32 pageIndex, f32 top, const Vek::ClipRe
             b += (1.0f - b) * overlayStrength;
             d *= 1.0f - overlayStrength;
             hover += (1.0f - hover) * overlayStrength;
+            if (j == 0 && game->m_FreeplayLevel != 0) {
+                const GfxMatrix m = G::GetTransform();
+                auto at = [&m](f32 px, f32 py) {
+                    return Vek::Point2D_f32(px * m.m[0][0] + py * m.m[1][0] + m.m[3][0],
+                                            px * m.m[0][1] + py * m.m[1][1] + m.m[3][1]);
+                };
+                const Vek::Point2D_f32 a = at(x, y), c = at(x + cw, y + kChamberHeight);
+                m_FirstChamberRect = {a.m_X, a.m_Y, c.m_X, c.m_Y};
+                m_FirstChamberValid = true;
+            }
         }
         if (level == m_SelectedLevel.Get()) m_SelectedRect = {x, y, x + cw, y + kChamberHeight};
         if (levelOpen && game->IsInProgress()) m_OpenChambers.push_back({s32(j), {x, y, x + cw, y + kChamberHeight}});

@@ -213,7 +213,9 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     f32 GetBackdropOffset() const;
     Vek::ClipRect GetViewRect() const;
     f32 GetZoom() const;
-    bool RenderCrosscut(VekTime param, f32 shift, bool withoutTop);
+    // Without the top sheet: only the open game, its chambers lit by the
+    // overlay strength (the game-length frame's pass over its background).
+    bool RenderCrosscut(VekTime param, f32 shift, bool withoutTop, f32 overlayStrength = 0);
     void RenderPages(const Vek::ClipRect& view, bool overlay, f32 overlayStrength, VekTime param, f32 offset);
 
     // ---- drawing the picture (kry_crosscut_render.cpp)
@@ -456,6 +458,10 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // The screen rectangle of the selected level's chamber in the last drawn
     // frame (the developer's report tells it); right <= left when none.
     Vek::ClipRect m_SelectedRect;
+    // The open freeplay game's first chamber on screen, set by the pass the
+    // game-length frame draws (its dice stands there).
+    Vek::ClipRect m_FirstChamberRect;
+    bool m_FirstChamberValid = false;
     // The chambers a click enters, by level index, as last drawn.
     std::vector<std::pair<s32, Vek::ClipRect>> m_OpenChambers;
     // The first monster figure of the selected level's chamber (x below 0: none).

@@ -1,20 +1,34 @@
 #include "game/screens/kry_flexi_frame.h"
 
+#include "engine/core/root/input_source.h"
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/text/font.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
+#include "engine/particles/effect_inst_obj.h"
+#include "engine/particles/effect_manager.h"
+#include "engine/platform/input/pad_emulator.h"
+#include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_balans_tileset.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/gui/dialogs/kry_select_screen_gui_base.h"
+#include "game/gui/look/kry_break_widget.h"
+#include "game/gui/look/kry_gui_drawer.h"
+#include "game/gui/look/kry_gui_params.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_flexi_slider.h"
 #include "game/screens/kry_notice_frames.h"
 #include "game/screens/kry_small_dialogs.h"
+#include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_message_box.h"
 
 #include <algorithm>
@@ -23,6 +37,8 @@
 #include <cstdlib>
 
 VEK_IMPLEMENT_CLASS(KryFlexiFrame, "KryFlexiFrame", Vek::ClassSpec<KryFlexiFrame>().ByName().Base<Vek::GUIFrame>())
+VEK_IMPLEMENT_CLASS(KryFlexiDiceTooltip, "KryFlexiDiceTooltip",
+                    Vek::ClassSpec<KryFlexiDiceTooltip>().Base<Vek::GUIFrame>())
 
 namespace {
 
@@ -44,9 +60,44 @@ void SetText(Vek::GUIWidget* widget, const VekString& text) {
 
 f32 Global(const char* name) { return KryGameData::GlobalFloat(name); }
 
+// Moves the mark to the right of the number's drawn text, which the number's
+// widget centres; the mark keeps its own height, on the number's line.
+void PlaceAfterNumber(Vek::GUIWidget* mark, Vek::GUIWidget* number, f32 gap) {
+    auto* text = Vek::VekCast<Vek::GUITextWidget>(number);
+    if (!mark || !text) return;
+    Vek::Font* font = text->GetFont();
+    if (!font)
+        if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent()) font = drawer->GetDefaultFont();
+    f32 width = 0;
+    if (font) {
+        const VekString shown = text->GetDisplayLabel();
+        const Vek::TextRect r = text->m_FontScale != 1.0f
+                                    ? font->GetTextRectScale(0, 0, shown.c_str(), text->m_FontScale)
+                                    : font->GetTextRect(0, 0, shown.c_str());
+        width = r.m_Right - r.m_Left;
+    }
+    mark->m_Position.m_X = (width + text->m_Size.m_X) / 2 + text->m_Position.m_X + gap;
+}
+
 // Leaves a widget out of the frame: removed from its parent's widgets.
 void Drop(Vek::GUIWidget* widget) {
     if (widget) widget->RemoveFromParents();
+}
+
+// The look of a difficulty button, made with the drawer's button colours
+// where the frame file gives none: its progress draws the unlock bar.
+KryGUIButtonParam* DifficultyLook(Vek::GUIButton* button) {
+    if (!button) return nullptr;
+    if (auto* look = FindChild<KryGUIButtonParam>(button, "style")) return look;
+    Vek::RefPtr<KryGUIButtonParam> look(new KryGUIButtonParam(VekString("style")));
+    if (KryGUIDrawer* drawer = KryGUIDrawer::Get()) {
+        look->m_ActiveBackground = drawer->GetColor(12);
+        look->m_ActiveDecoration = look->m_ActiveCaption = drawer->GetColor(13);
+        look->m_DisabledBackground = drawer->GetColor(16);
+        look->m_DisabledDecoration = look->m_DisabledCaption = drawer->GetColor(17);
+    }
+    button->InsertObject(look.Get(), Vek::kGuiWidgets, 1);
+    return look.Get();
 }
 
 constexpr const char* kTilesetNames[3] = {"maze", "catacombs", "hell"};
@@ -101,9 +152,110 @@ f32 KryFlexiPlan::LengthFor(f32 sliderValue, f32 played, f32 shortest) {
     return length < shortest ? -1.0f : length;
 }
 
+f32 KryFlexiPlan::DifficultyBarFill(f32 clock, f32 previous, f32 current) {
+    if (clock < 1) return previous;
+    if (clock >= 2) return current;
+    const f32 u = (clock - 1) * 2;
+    const f32 e = u < 1 ? 0.5f * u * u : -0.5f * ((u - 1) * (u - 3) - 1);
+    return previous + (current - previous) * e;
+}
+
+u32 KryFlexiPlan::DiceCost(u8 rolls) { return (u32(rolls) + 1) * 10000; }
+
+bool KryFlexiPlan::DiceIsCharged(bool daredevil, u8 heroDifficulty) { return daredevil || heroDifficulty == 2; }
+
+u8 KryFlexiPlan::MarksPassed(const f32 (&marks)[4], f32 before, f32 after) {
+    u8 passed = 0;
+    for (u32 n = 0; n < 4; ++n)
+        if (before < marks[n] && marks[n] <= after) passed |= u8(1u << n);
+    return passed;
+}
+
+bool KryFlexiPlan::ShownInIntro(const VekString& child, f32 clock) {
+    for (u32 n = 0; n < 4; ++n)
+        if (child == kRevealedSections[n]) return clock >= kRevealMarks[n];
+    return true;
+}
+
+KryFlexiPlan::ProgressTip KryFlexiPlan::GetProgressTip(u8 n, bool progressUnchanged) {
+    if (n == 0) return {"cc_flexi_rew_prog_tip", true};
+    if (n >= 4) return {"cc_flexi_rew_prog_fp_complete_tip", false};
+    if (progressUnchanged) return {"cc_flexi_rew_prog_fp_noprog_tip", false};
+    return {"cc_flexi_rew_prog_fp_tip", true};
+}
+
+VekString KryFlexiPlan::GetDifficultyUnlockedTitle(u32 level, u8 heroDifficulty) {
+    char diff[48], title[160];
+    std::snprintf(diff, sizeof diff, "cc_flexi_fp_unlocked_diff_%d", s32(level) - 1);
+    const char* key = heroDifficulty == 0 && level == 1 ? "cc_flexi_fp_unlocked_h_casual" : "cc_flexi_fp_unlocked_h";
+    std::snprintf(title, sizeof title, Text(key).c_str(), Text(diff).c_str());
+    return VekString(title);
+}
+
+VekString KryFlexiPlan::GetDifficultyDescription(u32 level, u8 heroDifficulty) {
+    if (heroDifficulty == 0 && level == 1) return VekString();
+    char key[48];
+    const s32 i = s32(level) - 1;
+    if (heroDifficulty == 0)
+        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_casual_%d", i);
+    else if (heroDifficulty == 2)
+        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_%d_insane", i);
+    else
+        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_%d", i);
+    return Text(key);
+}
+
+u32 KryFlexiPlan::ScopeAchievementLevel(u32 scopeSeen) { return scopeSeen >= 1 ? std::min(scopeSeen - 1, 3u) : 0; }
+
+// ---- the dice's price ------------------------------------------------------------------------------
+
+KryFlexiDiceTooltip::KryFlexiDiceTooltip(s32 cost)
+    : Vek::GUIFrame(VekString("dice tooltip"), 300, 200, 0), m_ShownCost(cost), m_DisplayedCost(f32(cost)) {
+    Import(0, VekString("frames\\flexiframe_dice_tooltip.proto_frm"));
+    SetName(VekString("dice tooltip"));
+    m_Cost.Reset(FindChild<Vek::GUIWidget>(this, "cost"));
+    m_Warn.Reset(FindChild<Vek::GUIWidget>(this, "warn"));
+    ShowCost();
+}
+
+void KryFlexiDiceTooltip::ShowCost() {
+    char text[32];
+    // The trailing code draws the gold icon.
+    std::snprintf(text, sizeof text, "%d\\s=", m_ShownCost);
+    SetText(m_Cost.Get(), VekString(text));
+}
+
+bool KryFlexiDiceTooltip::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
+    if (m_TargetCost >= 0) {
+        const f32 step = f32(dt), k = 20.0f * step;
+        const f32 decay = 1.0f / (1.0f + k + 0.48f * k * k + 0.235f * k * k * k);
+        const f32 move = ((m_DisplayedCost - m_TargetCost) * 20.0f + m_CountVelocity) * step;
+        m_CountVelocity = (m_CountVelocity - move * 20.0f) * decay;
+        m_DisplayedCost =
+            std::max(m_TargetCost + (m_DisplayedCost - m_TargetCost + move) * decay, m_DisplayedCost + 0.05f);
+        if (m_DisplayedCost >= m_TargetCost) {
+            m_DisplayedCost = m_TargetCost;
+            m_TargetCost = -1;
+        }
+        if (s32(m_DisplayedCost) != m_ShownCost) {
+            m_ShownCost = s32(m_DisplayedCost);
+            ShowCost();
+        }
+    }
+    return Vek::GUIFrame::UpdateAt(dt, x, y, z);
+}
+
+void KryFlexiDiceTooltip::SetWarningVisible(bool show) {
+    auto* warn = Vek::VekCast<Vek::GUITextWidget>(m_Warn.Get());
+    if (!warn || (warn->m_Color.A() > 0) == show) return;
+    m_Size.m_Y += show ? 20.0f : -20.0f;
+    warn->m_Color.SetA(show ? 255 : 0);
+}
+
 // ---- the frame --------------------------------------------------------------------------------------
 
-KryFlexiFrame::KryFlexiFrame(const VekString& name, bool intro) : Vek::GUIFrame(name, 300, 200, 0), m_Intro(intro) {
+KryFlexiFrame::KryFlexiFrame(const VekString& name, bool intro)
+    : Vek::GUIFrame(name, 300, 200, 0), m_IntroClock(intro ? 0.0f : -1.0f) {
     KryCharacter* hero = Hero();
     // The plan starts from the shortest game.
     if (KryFlexiGame* game = OpenGame()) game->LayOut(Global("g_game_mod_min"));
@@ -117,6 +269,8 @@ KryFlexiFrame::~KryFlexiFrame() {
     if (!m_Started)
         if (KryFlexiGame* game = OpenGame()) game->ClearLevels();
     if (KryCharacter* hero = Hero()) hero->m_NoticeFlags[2] = true;
+    m_Glow = nullptr;
+    DropDice();
 }
 
 KryCharacter* KryFlexiFrame::Hero() const {
@@ -144,6 +298,10 @@ void KryFlexiFrame::BuildLayout(u8 layout) {
     m_Position.m_X = w * 0.75f - m_Size.m_X * 0.5f;
     m_Position.m_Y = h > 0 && w / h >= 1.7777778f ? 48.0f : 75.0f;
     if (auto* close = FindChild<Vek::GUIButton>(this, "btn_close")) close->SetEventID(kCancel);
+    if (KryFlexiGame* game = OpenGame(); game && game->m_FreeplayLevel != 0)
+        CreateDiceButton();
+    else
+        DropDice();
     UpdateRewards();
     RebuildPadNavigation(true);
 }
@@ -190,6 +348,22 @@ void KryFlexiFrame::BuildLengthSection() {
             button->m_Enabled = false;
             button->SetTooltipText(Text("cc_flexi_locked_by_quest_tip"));
         }
+        // A locked preset shows its padlock; the first newly reached one breaks it.
+        if (!p.m_Active) {
+            KryBreakWidget* lock = FindChild<KryBreakWidget>(button, "break");
+            if (!lock) {
+                Vek::RefPtr<KryBreakWidget> made(new KryBreakWidget(VekString("break"), "textures\\gui_kry.tex",
+                                                                    "textures\\gui_kry.tex", 231, 171, 1.0f,
+                                                                    button->m_Size.m_X - 34, button->m_Size.m_Y / 2));
+                button->InsertObject(made.Get(), Vek::kGuiWidgets, 1);
+                lock = made.Get();
+            }
+            if (p.m_NewlyUnlocked && f32(d) * 0.25f <= m_Slider->GetUpperFraction() + 0.001f &&
+                !m_RunningUnlock.Get()) {
+                m_RunningUnlock.Reset(lock);
+                if (m_IntroClock < 0) lock->PlayLockLoad();
+            }
+        }
         if (p.m_NewlyUnlocked) scope = std::max(scope, d);
         if (!p.m_Available) {
             button->m_Enabled = false;
@@ -214,10 +388,13 @@ void KryFlexiFrame::BuildLengthSection() {
         mid->InsertObject(button, VEK_GROUP_DEFAULT, 1);
         m_Presets[d].Reset(button);
     }
+    // The active template stays for the presets whose locks break later.
+    if (active) m_ActiveTemplate = active;
     Drop(active);
     Drop(inactive);
     if (root && scope != seen) root->m_LastSeenScopeSize = u8(scope);
-    m_Slider->m_UnlockedShare = std::clamp(f32(scope) * 0.25f, 0.0f, 1.0f);
+    // The slider reaches a newly unlocked length once its lock has broken.
+    m_Slider->m_UnlockedShare = std::clamp(f32(m_RunningUnlock.Get() ? seen : scope) * 0.25f, 0.0f, 1.0f);
     m_Slider->ComputeLimits();
     m_Slider->ClampValue();
 
@@ -274,12 +451,17 @@ void KryFlexiFrame::BuildFreeplayLayout() {
         }
         if (auto* lock = FindChild<Vek::GUISpriteWidget>(button, "lock"))
             lock->m_Color = Vek::Color(255, 255, 255, b.m_Enabled ? 0 : 255);
+        if (KryGUIButtonParam* look = DifficultyLook(button))
+            look->SetProgress(b.m_Fill > 0 && b.m_Fill < 1 ? b.m_Fill : 0.0f);
     }
+    m_DifficultyBarClock = 0;
 }
 
 void KryFlexiFrame::SelectTileset(s32 tileset) {
     KryFlexiGame* game = OpenGame();
     if (game) ApplySelection(tileset, game->m_FreeplayLevel, false);
+    // The crosscut's rebuild takes the progress bar along.
+    if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get()) crosscut->Rebuild();
     const bool insane = Hero() && Hero()->m_Difficulty == 2;
     for (s32 t = 0; t < 3; ++t) {
         Vek::GUIWidget* entry = m_Tilesets[t].Get();
@@ -297,6 +479,7 @@ void KryFlexiFrame::SelectTileset(s32 tileset) {
             button->SetTooltipText(Text("cc_flexi_ts_tip_daredevil_disabled"));
         }
     }
+    RebuildPadNavigation(true);
 }
 
 void KryFlexiFrame::ApplySliderLength(bool& changed) {
@@ -330,6 +513,13 @@ void KryFlexiFrame::ApplySelection(s32 tileset, u8 difficulty, bool randomize) {
     }
     ApplySliderLength(changed);
     if (randomize) {
+        // Another path through the tileset, and another start in freeplay.
+        KryvaneGame* root = KryvaneGame::Get();
+        const std::vector<KryBalansTileset*> tilesets =
+            root ? root->GetBalanceTilesets() : std::vector<KryBalansTileset*>();
+        const s32 t = game->GetTileset();
+        if (t >= 0 && t < s32(tilesets.size()) && tilesets[size_t(t)] && tilesets[size_t(t)]->m_Paths.Size() > 0)
+            hero->m_RandomPath = u8(Vek::GetRandomEngine().Next() % tilesets[size_t(t)]->m_Paths.Size());
         if (difficulty != 0) game->SetRandomFRModRef();
         changed = true;
     }
@@ -340,6 +530,55 @@ void KryFlexiFrame::ApplySelection(s32 tileset, u8 difficulty, bool randomize) {
     if (!levels.empty()) hero->SetCurrentLevel(levels.front());
     game->ComputeLevelAllocations();
     UpdateRewards();
+}
+
+void KryFlexiFrame::ShowProgressTooltip() {
+    Vek::GUIWidget* widget = m_ProgressTip.Get();
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    KryCharacter* hero = Hero();
+    if (!widget || !tips || !hero) return;
+    const Vek::Point3D_f32 at = widget->GetAbsolutePosition();
+    Vek::ToolTip* tip = tips->StartTooltip(s32(at.m_X + widget->m_Size.m_X / 2), s32(at.m_Y), widget->m_TooltipWidth,
+                                           100, Vek::IGUIDrawer::GetCurrent(), 9);
+    if (!tip) return;
+    const KryFlexiPlan::ProgressTip kind =
+        KryFlexiPlan::GetProgressTip(hero->m_FreeplayLevel, m_ProgressBefore == m_ProgressAfter);
+    const Vek::Color white(0xFFFFFFFFu);
+    tip->AddText(Text(kind.m_Heading).c_str(), 0, 0x10, white, nullptr, 10, 5, 10, 5, 1.2f);
+    char depth[160], share[160];
+    std::snprintf(depth, sizeof depth, Text("cc_flexi_rew_prog_tip_depth").c_str(), m_DepthBefore, m_DepthAfter);
+    Vek::ToolTipColumns* columns =
+        kind.m_TwoColumns ? tip->AddColumnsRelative({0.5, 0.5}) : tip->AddColumnsRelative({1.0});
+    if (!columns) return;
+    columns->m_Columns[0].AddText(depth, 0, 0x12, white, nullptr, 5, 5, 5, 5, 1.2f);
+    if (!kind.m_TwoColumns) return;
+    std::snprintf(share, sizeof share, Text("cc_flexi_rew_prog_tip_perc").c_str(), m_ProgressBefore, m_ProgressAfter);
+    columns->m_Columns[1].AddText(share, 0, 0x12, white, nullptr, 5, 5, 5, 5, 1.2f);
+}
+
+void KryFlexiFrame::ShowDifficultyTooltip(Vek::GUIWidget* button, u32 level) {
+    KryCharacter* hero = Hero();
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    if (!hero || !tips || !button) return;
+    const VekString description = KryFlexiPlan::GetDifficultyDescription(level, hero->m_Difficulty);
+    if (description.empty()) return;
+    char key[40];
+    std::snprintf(key, sizeof key, "cc_flexi_fp_tool_h_%d", s32(level) - 1);
+    const VekString title = Text(key);
+    Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrent();
+    f32 wide = 0;
+    for (auto [text, font] : {std::pair{&title, 8}, std::pair{&description, 0}})
+        if (Vek::Font* f = drawer ? drawer->GetFont(font) : nullptr) {
+            const Vek::TextRect r = f->GetTextRectScale(0, 0, text->c_str(), 1.2f);
+            wide = std::max(wide, r.m_Right - r.m_Left);
+        }
+    const Vek::Point3D_f32 at = button->GetAbsolutePosition();
+    Vek::ToolTip* tip = tips->StartTooltip(s32(at.m_X + button->m_Size.m_X / 2), s32(at.m_Y - 10),
+                                           s32(std::min(wide, 600.0f)) + 40, 100, drawer, 9);
+    if (!tip) return;
+    tip->AddText(title.c_str(), 8, 0x16, Vek::Color(0xFFFFFFFFu), nullptr, 10, 5, 10, 5, 1.2f);
+    tip->AddDelimiter(10, Vek::kToolTipDefaultMargin, 10, Vek::kToolTipDefaultMargin);
+    tip->AddText(description.c_str(), 0, 0x14, Vek::Color(0xFFFFFFFFu), nullptr, 10, 5, 10, 5, 1.2f);
 }
 
 void KryFlexiFrame::UpdateRewards() {
@@ -383,15 +622,17 @@ void KryFlexiFrame::UpdateRewards() {
     } else {
         std::snprintf(buffer, sizeof buffer, "%d", m_ProgressAfter - m_ProgressBefore);
         SetText(progress, VekString(buffer));
-        SetText(FindChild<Vek::GUIWidget>(section, "progress_num_percent"), VekString("%"));
+        Vek::GUIWidget* percent = FindChild<Vek::GUIWidget>(section, "progress_num_percent");
+        SetText(percent, VekString("%"));
+        PlaceAfterNumber(percent, progress, 5);
     }
-    if (auto* tip = FindChild<Vek::GUIWidget>(section, "tip_progress")) {
-        char depth[128];
-        std::snprintf(depth, sizeof depth, Text("cc_flexi_rew_prog_tip_depth").c_str(), m_DepthBefore, m_DepthAfter);
-        tip->SetTooltipText(VekString(depth));
-    }
+    // The frame draws the progress tooltip itself.
+    m_ProgressTip.Reset(FindChild<Vek::GUIWidget>(section, "tip_progress"));
+    if (Vek::GUIWidget* tip = m_ProgressTip.Get()) tip->SetTooltipText(VekString());
     std::snprintf(buffer, sizeof buffer, "%d", s32(gold));
-    SetText(FindChild<Vek::GUIWidget>(section, "gold_num"), VekString(buffer));
+    Vek::GUIWidget* goldNum = FindChild<Vek::GUIWidget>(section, "gold_num");
+    SetText(goldNum, VekString(buffer));
+    PlaceAfterNumber(FindChild<Vek::GUIWidget>(section, "gold_icon"), goldNum, 24);
     if (auto* tip = FindChild<Vek::GUIWidget>(section, "tip_gold")) tip->SetTooltipText(Text("cc_flexi_rew_gold_tip"));
 }
 
@@ -405,28 +646,83 @@ void KryFlexiFrame::OnCrosscutShown() {
 
 void KryFlexiFrame::StartDifficultyUnlocks(s32 a) {
     KryCharacter* hero = Hero();
+    if (!hero || m_Layout != 2 || a < 0 || a >= s32(hero->m_FreeplayLevel)) return;
+    const s32 n = std::min<s32>(hero->m_FreeplayLevel, 4);
+    m_NextDifficulty = s8(a);
+    for (s32 i = a; i <= n - 2; ++i)
+        if (Vek::GUIButton* button = m_DifficultyButtons[i].Get()) {
+            button->m_Enabled = false;
+            if (KryGUIButtonParam* look = DifficultyLook(button)) look->SetProgress(0);
+        }
+    if (m_NextDifficulty < 4) {
+        m_NextDifficulty = s8(a + 1);
+        PlayDifficultyUnlock(a);
+    }
+}
+
+bool KryFlexiFrame::UnlockRuns() const { return m_RunningUnlock.Get() != nullptr; }
+
+void KryFlexiFrame::PlayDifficultyUnlock(s32 i) {
+    if (UnlockRuns() || i < 0 || i > 3) return;
+    Vek::GUIButton* button = m_DifficultyButtons[i].Get();
+    if (!button) return;
+    button->m_Enabled = false;
+    Vek::GUISpriteWidget* lock = FindChild<Vek::GUISpriteWidget>(button, "lock");
+    if (lock) lock->m_Color = Vek::Color(255, 255, 255, 0);
+    const Vek::Point3D_f32 at = lock ? lock->m_Position : Vek::Point3D_f32();
+    Vek::RefPtr<KryBreakWidget> lockBreak(new KryBreakWidget(VekString("break"), "textures\\gui_kry.tex",
+                                                             "textures\\gui_kry.tex", 231, 171, 2.0f, at.m_X, at.m_Y));
+    button->InsertObject(lockBreak.Get(), Vek::kGuiWidgets, 1);
+    m_RunningUnlock.Reset(lockBreak.Get());
+    lockBreak->PlayLockLoad();
+    Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the lock of difficulty %d breaks", i);
+}
+
+void KryFlexiFrame::UpdateFreeplayChoices(VekTime dt) {
+    KryBreakWidget* running = m_RunningUnlock.Get();
+    KryCharacter* hero = Hero();
+    if (m_DifficultyBarClock >= 0 && hero) {
+        m_DifficultyBarClock += f32(dt);
+        const u8 n = hero->m_FreeplayLevel;
+        const KryFlexiPlan::Progress p = KryFlexiPlan::UnlockProgress(*hero);
+        if (m_DifficultyBarClock >= 2 || p.m_Previous == p.m_Current) m_DifficultyBarClock = -1;
+        if (n < 4 && (m_DifficultyBarClock < 0 || m_DifficultyBarClock >= 1))
+            if (KryGUIButtonParam* look = DifficultyLook(m_DifficultyButtons[n].Get())) {
+                const f32 fill = m_DifficultyBarClock < 0
+                                     ? p.m_Current
+                                     : KryFlexiPlan::DifficultyBarFill(m_DifficultyBarClock, p.m_Previous, p.m_Current);
+                look->SetProgress(fill > 0 && fill < 1 ? fill : 0.0f);
+            }
+    }
+    if (!running || !running->IsFinished() || !hero) return;
+    const s32 n = std::min<s32>(hero->m_FreeplayLevel, 4);
+    s32 level = n;
+    for (s32 i = 0; i < 4; ++i)
+        for (Vek::ParentLink* link = running->GetParentLinks(); link; link = link->m_Next)
+            if (Vek::GUIButton* button = m_DifficultyButtons[i].Get(); button && link->m_Parent == button) {
+                button->m_Enabled = true;
+                level = i + 1;
+            }
+    m_RunningUnlock.Reset(nullptr);
     KryGameHooks& hooks = KryGetGameHooks();
-    Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
-    if (!hero || !hud || a < 0 || a >= s32(hero->m_FreeplayLevel)) return;
-    // The newest of the difficulties unlocked since the last game is told.
-    a = std::min<s32>(hero->m_FreeplayLevel, 4) - 1;
-    const bool casual = hero->m_Difficulty == 0;
-    char key[48], diff[48];
-    std::snprintf(diff, sizeof diff, "cc_flexi_fp_unlocked_diff_%d", a);
-    std::snprintf(key, sizeof key, "%s", casual && a == 0 ? "cc_flexi_fp_unlocked_h_casual" : "cc_flexi_fp_unlocked_h");
-    char title[160];
-    std::snprintf(title, sizeof title, Text(key).c_str(), Text(diff).c_str());
-    if (casual)
-        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_casual_%d", a);
-    else if (hero->m_Difficulty == 2)
-        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_%d_insane", a);
-    else
-        std::snprintf(key, sizeof key, "cc_flexi_fp_tool_%d", a);
-    const VekString description = casual && a == 0 ? VekString() : Text(key);
-    Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> difficulty %d unlocked", a);
-    hud->InsertObject(
-        Vek::RefPtr<KryDifficultyUnlockedFrame>(new KryDifficultyUnlockedFrame(VekString(title), description)).Get(),
-        VEK_GROUP_DEFAULT, 0);
+    if (Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr) {
+        Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> difficulty %d unlocked", level - 1);
+        hud->InsertObject(
+            Vek::RefPtr<KryDifficultyUnlockedFrame>(
+                new KryDifficultyUnlockedFrame(KryFlexiPlan::GetDifficultyUnlockedTitle(level, hero->m_Difficulty),
+                                               KryFlexiPlan::GetDifficultyDescription(level, hero->m_Difficulty)))
+                .Get(),
+            VEK_GROUP_DEFAULT, 0);
+    }
+    const s32 d = m_NextDifficulty;
+    if (d <= 0) return;
+    if (d > n - 1) {
+        m_NextDifficulty = -1;
+        return;
+    }
+    m_NextDifficulty = s8(d + 1);
+    PlayDifficultyUnlock(d);
+    RebuildPadNavigation(true);
 }
 
 void KryFlexiFrame::ShowDaredevilLossWarning() {
@@ -452,6 +748,9 @@ void KryFlexiFrame::Start() {
         if (hero->m_FreeplayLevel > 0 &&
             (IsBelowHighestDifficulty(s32(game->m_FreeplayLevel) - 1) || game->GetTileset() != m_TilesetAtBuild))
             hero->SetModeFlag(false);
+        // Earth trickles down over the game about to be entered.
+        if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get())
+            if (const s32 page = crosscut->GetPageOfGame(game); page >= 0) crosscut->SpawnDirtOnPage(page);
         Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the game %s starts with %.2f mod in %u levels",
                     game->GetName().c_str(), double(game->m_ModLength), unsigned(game->GetLevelCount()));
     }
@@ -492,6 +791,16 @@ void KryFlexiFrame::Cancel() {
 }
 
 bool KryFlexiFrame::OnEvent(Vek::Event& event) {
+    if (event.Is(Vek::TooltipRequestEvent::Kind)) {
+        if (event.m_Sender && event.m_Sender == m_ProgressTip.Get()) {
+            ShowProgressTooltip();
+            return false;
+        }
+        auto* button = Vek::VekCast<Vek::GUIButton>(event.m_Sender);
+        const s32 level = event.m_Param - 200;
+        if (button && button->m_Enabled && level >= 1 && level <= 9) ShowDifficultyTooltip(button, u32(level));
+        return Vek::GUIFrame::OnEvent(event);
+    }
     if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
     KryFlexiGame* game = OpenGame();
     KryCharacter* hero = Hero();
@@ -506,11 +815,14 @@ bool KryFlexiFrame::OnEvent(Vek::Event& event) {
             return false;
         }
         case kCancel:
-            if (m_Intro) return false;
+            if (IntroRuns() || UnlockRuns()) return false;
             Cancel();
             return false;
         case kAboutClosed:
-            m_Intro = false;
+            m_About.Reset(nullptr);
+            if (KryBreakWidget* running = m_RunningUnlock.Get(); running && !running->IsBreaking())
+                running->PlayLockLoad();
+            if (m_Glow) m_Glow->Kill(0, 0, false);
             Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the explanation closed");
             return false;
         case kBack:
@@ -524,6 +836,7 @@ bool KryFlexiFrame::OnEvent(Vek::Event& event) {
             }
             return false;
         case kWarnCancel: m_PendingDifficulty = m_PendingTileset = -1; return false;
+        case kDice: RollDice(); return false;
         default: break;
     }
     if (id >= kPreset0 && id < kPreset0 + 5 && m_Slider && hero) {
@@ -563,29 +876,344 @@ bool KryFlexiFrame::OnEvent(Vek::Event& event) {
 bool KryFlexiFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::RefPtr<KryFlexiFrame> self(this);
     if (m_CrosscutReady) m_Fade = std::min(1.0f, m_Fade + 5.0f * f32(dt));
-    if (m_Intro && m_CrosscutReady && !m_AboutOpened) {
-        m_AboutOpened = true;
-        KryGameHooks& hooks = KryGetGameHooks();
-        if (Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr) {
-            Vek::RefPtr<KryAboutFlexiFrame> about(new KryAboutFlexiFrame());
-            m_About.Reset(about.Get());
-            hud->InsertObject(about.Get(), VEK_GROUP_DEFAULT, 0);
-            Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the frame is explained");
-        } else {
-            m_Intro = false;
-        }
+    if (Vek::EffectInstObj* glow = m_Glow.Get()) {
+        glow->SetPosition({m_Position.m_X + x + m_Size.m_X / 2, m_Position.m_Y + y + m_Size.m_Y / 2, 0});
+        glow->Update(dt);
+    }
+    if (m_DiceButton) UpdateDiceButton(dt);
+    if (m_IntroClock >= 0) {
+        UpdateIntro(dt, x, y, z);
+        return true;
     }
     Vek::InputState& input = Root()->GetInput();
-    if (input.IsKeyPressed(0x1B)) {
+    // While a lock breaks, neither the shortcuts nor the widgets react.
+    if (UnlockRuns() && !IntroRuns()) input.BlockForFrame();
+    // Escape or the pad's back button cancel; its confirm button starts.
+    const Vek::VekController* pad = input.m_InputBlocked ? nullptr : input.m_ActiveController;
+    if (input.IsKeyPressed(0x1B) || (pad && pad->IsButtonPressed(Vek::kPadB))) {
         Vek::GUINotifyEvent cancel(kCancel, this);
         OnEvent(cancel);
         return false;
     }
+    if (pad && m_Layout != 2 && pad->IsButtonPressed(Vek::kPadA)) {
+        Vek::GUINotifyEvent start(kStart, this);
+        OnEvent(start);
+        return false;
+    }
     if (!Vek::GUIFrame::UpdateAt(dt, x, y, z)) return false;
     if (m_Layout != 2)
-        if (KryFlexiGame* game = OpenGame()) ApplySelection(game->GetTileset(), game->m_FreeplayLevel, false);
+        UpdateLengthPresets();
+    else
+        UpdateFreeplayChoices(dt);
     ReportStart();
     return true;
+}
+
+void KryFlexiFrame::UpdateLengthPresets() {
+    KryvaneGame* root = KryvaneGame::Get();
+    if (KryBreakWidget* running = m_RunningUnlock.Get(); running && running->IsFinished()) FinishPresetUnlock(running);
+    if (m_Highlighting && !m_Walkthrough.Get()) {
+        m_Highlighting = false;
+        if (m_Slider) m_Slider->m_Highlighted = false;
+    }
+    if (root && root->m_LastSeenScopeSize >= 1 && !m_RunningUnlock.Get())
+        if (LumAchievManager* achievements = LumAchievManager::Get()) {
+            const u32 level = KryFlexiPlan::ScopeAchievementLevel(root->m_LastSeenScopeSize);
+            const LumAchievManager::Record* record = achievements->GetRecord(1);
+            if (record && record->m_Level < level) achievements->SetAchievementLevel(1, level);
+        }
+    if (KryFlexiGame* game = OpenGame()) ApplySelection(game->GetTileset(), game->m_FreeplayLevel, false);
+}
+
+void KryFlexiFrame::FinishPresetUnlock(KryBreakWidget* running) {
+    s32 k = -1;
+    for (s32 d = 0; d < 5; ++d)
+        for (Vek::ParentLink* link = running->GetParentLinks(); link; link = link->m_Next)
+            if (m_Presets[d].Get() && link->m_Parent == m_Presets[d].Get()) k = d;
+    m_RunningUnlock.Reset(nullptr);
+    Vek::GUIButton* old = k >= 0 ? m_Presets[k].Get() : nullptr;
+    Vek::GUIWidget* mid = old ? FindChild<Vek::GUIWidget>(this, "mid_section") : nullptr;
+    if (!old || !mid || !m_ActiveTemplate || !m_Slider) return;
+    // The preset is made anew from the active template, in the old one's place.
+    Vek::RefPtr<Vek::Object> copy(m_ActiveTemplate->Duplicate(old->GetName()));
+    auto* button = Vek::VekCast<Vek::GUIButton>(copy.Get());
+    if (!button) return;
+    button->SetLabel(VekString());
+    for (const char* part : {"label", "time"})
+        if (Vek::GUIWidget* was = FindChild<Vek::GUIWidget>(old, part))
+            SetText(FindChild<Vek::GUIWidget>(button, part), was->GetLabel());
+    button->m_Position = old->m_Position;
+    button->SetEventID(old->GetEventID());
+    mid->InsertObject(button, VEK_GROUP_DEFAULT, 1);
+    Drop(old);
+    m_Presets[k].Reset(button);
+    KryvaneGame* root = KryvaneGame::Get();
+    if (root) root->m_LastSeenScopeSize = u8(k);
+    m_Slider->m_UnlockedShare = std::clamp(f32(k) * 0.25f, 0.0f, 1.0f);
+    m_Slider->ComputeLimits();
+    m_Slider->ClampValue();
+    Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> length %d unlocked", k + 1);
+    if (k == 1) {
+        StartSliderWalkthrough();
+    } else if (k > 1) {
+        if (LumAchievManager* achievements = LumAchievManager::Get()) {
+            const u32 level = KryFlexiPlan::ScopeAchievementLevel(u32(k));
+            const LumAchievManager::Record* record = achievements->GetRecord(1);
+            if (record && record->m_Level < level) achievements->SetAchievementLevel(1, level);
+        }
+    }
+    // The next newly reached length breaks its lock in turn.
+    const f32 reach = root ? root->GetMaxCharacterProgress() : 0.0f;
+    if (k + 1 < 5 && f32(k + 1) * 0.25f <= reach)
+        if (Vek::GUIButton* next = m_Presets[k + 1].Get())
+            if (KryBreakWidget* lock = FindChild<KryBreakWidget>(next, "break")) {
+                m_RunningUnlock.Reset(lock);
+                lock->PlayLockLoad();
+            }
+    RegisterPadTargets(button);
+}
+
+void KryFlexiFrame::RebuildPadNavigation(bool) { RegisterPadTargets(nullptr); }
+
+void KryFlexiFrame::RegisterPadTargets(Vek::GUIWidget* current) {
+    Vek::PadEmuLayer* layer = m_PadLayer;
+    if (!layer) return;
+    std::uintptr_t keep = std::uintptr_t(current);
+    if (!keep && layer->m_Selected >= 0 && size_t(layer->m_Selected) < layer->m_Targets.size())
+        keep = layer->m_Targets[size_t(layer->m_Selected)].m_Id;
+    layer->Clear();
+    // A target is the widget's rectangle on the screen, around its centre;
+    // the area widget stands in for the button it holds.
+    auto add = [&](Vek::GUIWidget* area, const Vek::GUIButton* button, bool onScreen) {
+        if (!area || !button || !button->m_Enabled) return;
+        f32 x = area->m_Position.m_X, y = area->m_Position.m_Y;
+        if (!onScreen) {
+            x += m_Position.m_X;
+            y += m_Position.m_Y;
+            for (Vek::ParentLink* link = area->GetParentLinks(); link;) {
+                auto* parent = Vek::VekCast<Vek::GUIWidget>(link->m_Parent);
+                if (!parent || parent == this) break;
+                x += parent->m_Position.m_X;
+                y += parent->m_Position.m_Y;
+                link = parent->GetParentLinks();
+            }
+        }
+        const Vek::TextRect r{x, y, x + area->m_Size.m_X, y + area->m_Size.m_Y};
+        layer->AddTarget(std::uintptr_t(area) == keep, std::uintptr_t(area), true, -1, (r.m_Left + r.m_Right) / 2,
+                         (r.m_Top + r.m_Bottom) / 2, r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, 0, 1.0f);
+    };
+    auto addButton = [&](Vek::GUIButton* button) { add(button, button, false); };
+    addButton(m_StartButton.Get());
+    addButton(FindChild<Vek::GUIButton>(this, "btn_close"));
+    addButton(FindChild<Vek::GUIButton>(this, "btn_back"));
+    for (const auto& preset : m_Presets) addButton(preset.Get());
+    for (const auto& entry : m_Tilesets) {
+        const Vek::GUIButton* button = FindChild<Vek::GUIButton>(entry.Get(), "btn");
+        if (button && !button->m_Pressed) add(entry.Get(), button, false);
+    }
+    for (const auto& button : m_DifficultyButtons) addButton(button.Get());
+    // The dice stands in screen coordinates over the crosscut.
+    add(m_DiceButton.Get(), m_DiceButton.Get(), true);
+    if (layer->m_Selected >= 0) return;
+    for (size_t i = 0; i < layer->m_Targets.size() && layer->m_Selected < 0; ++i)
+        for (const auto& preset : m_Presets)
+            if (preset.Get() && layer->m_Targets[i].m_Id == std::uintptr_t(preset.Get())) layer->m_Selected = s32(i);
+}
+
+void KryFlexiFrame::DropDice() {
+    if (m_DiceButton) UnlinkChild(m_DiceButton.Get(), Vek::kGuiOwnerLink);
+    if (m_DiceTooltip) UnlinkChild(m_DiceTooltip.Get(), Vek::kGuiOwnerLink);
+    m_DiceButton = nullptr;
+    m_DiceTooltip = nullptr;
+}
+
+void KryFlexiFrame::CreateDiceButton() {
+    DropDice();
+    KryCharacter* hero = Hero();
+    if (!hero) return;
+    m_DiceButton = new Vek::GUIButton(VekString("btn_randomize"));
+    m_DiceButton->SetSize(40, 40);
+    m_DiceButton->m_Position = {-1000, -1000, 0};
+    m_DiceButton->SetEventID(kDice);
+    // Off the screen until its update places it over the first chamber.
+    m_DiceButton->m_Enabled = false;
+    Vek::RefPtr<KryGUIButtonParam> style(new KryGUIButtonParam(VekString("style")));
+    style->m_ButtonType = 4;
+    if (Vek::RefPtr<Vek::Texture> sheet = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex")) {
+        style->SetTexture(sheet.Get());
+        if (sheet->GetSpriteCount() > 230) style->SetSpriteId(230);
+    }
+    m_DiceButton->InsertObject(style.Get(), Vek::kGuiWidgets, 1);
+    // The frame hears the button (and the price) without holding it as a widget.
+    LinkChild(m_DiceButton.Get(), Vek::kGuiOwnerLink, false);
+    if (KryFlexiPlan::DiceIsCharged(hero->m_ModeFlag != 0, hero->m_Difficulty)) {
+        m_DiceTooltip = new KryFlexiDiceTooltip(s32(KryFlexiPlan::DiceCost(hero->m_DiceLevel)));
+        m_DiceTooltip->m_Position = {-1000, -1000, 0};
+        for (int i = 0; i < 10; ++i) m_DiceTooltip->UpdateAt(0.1f, 0, 0, 0);
+        LinkChild(m_DiceTooltip.Get(), Vek::kGuiOwnerLink, false);
+    } else {
+        m_DiceButton->SetTooltipText(Text("cc_flexi_randomize_tip"));
+    }
+}
+
+void KryFlexiFrame::UpdateDiceButton(VekTime dt) {
+    Vek::GUIButton* button = m_DiceButton.Get();
+    KryCharacter* hero = Hero();
+    KryCrosscutScreen* crosscut = KryCrosscutScreen::Get();
+    if (!button || !hero) return;
+    m_DiceCooldown = std::max(m_DiceCooldown - f32(dt), -1.0f);
+    const bool charged = KryFlexiPlan::DiceIsCharged(hero->m_ModeFlag != 0, hero->m_Difficulty);
+    const bool affordable = !charged || hero->m_Gold >= KryFlexiPlan::DiceCost(hero->m_DiceLevel);
+    const bool valid = crosscut && crosscut->m_FirstChamberValid;
+    if (valid) {
+        button->m_Position.m_X = crosscut->m_FirstChamberRect.m_Left + 5 - button->m_Size.m_X;
+        button->m_Position.m_Y = crosscut->m_FirstChamberRect.m_Top + 10;
+    }
+    const bool was = button->m_Enabled;
+    button->m_Enabled = valid && affordable && !(m_DiceTooltip && m_DiceTooltip->IsCounting()) && !UnlockRuns();
+    // The button lies outside the frame: it takes the input the frame's own
+    // widgets would, and uses it up.
+    Vek::InputState& input = Root()->GetInput();
+    const u8 blocked = input.m_InputBlocked;
+    input.m_InputBlocked = 0;
+    Vek::RefPtr<Vek::GUIButton> hold(button);
+    button->UpdateAt(dt, 0, 0, 0);
+    input.m_InputBlocked = blocked;
+    if (KryFlexiDiceTooltip* tip = m_DiceTooltip.Get()) {
+        tip->SetWarningVisible(!affordable);
+        tip->m_Position.m_X = button->m_Position.m_X + (button->m_Size.m_X - tip->m_Size.m_X) / 2;
+        tip->m_Position.m_Y = button->m_Position.m_Y + button->m_Size.m_Y + 10;
+        tip->UpdateAt(dt, 0, 0, 0);
+    }
+    if (was != button->m_Enabled) RebuildPadNavigation(true);
+}
+
+void KryFlexiFrame::RollDice() {
+    KryCharacter* hero = Hero();
+    KryFlexiGame* game = OpenGame();
+    if (!hero || !game) return;
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+        sounds->PlaySound(VekString("sound_kry\\rolldice.ogg"), 1.0f);
+    if (!KryFlexiPlan::DiceIsCharged(hero->m_ModeFlag != 0, hero->m_Difficulty)) {
+        ApplySelection(game->GetTileset(), game->m_FreeplayLevel, true);
+        return;
+    }
+    const u32 cost = KryFlexiPlan::DiceCost(hero->m_DiceLevel);
+    if (hero->m_Gold < cost) return;
+    ApplySelection(game->GetTileset(), game->m_FreeplayLevel, true);
+    hero->m_Gold -= cost;
+    hero->UpdateSlotPurchaseHint();
+    if (hero->m_DiceLevel < 100) ++hero->m_DiceLevel;
+    if (m_DiceTooltip) m_DiceTooltip->m_TargetCost = f32(KryFlexiPlan::DiceCost(hero->m_DiceLevel));
+    Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the dice cost %u gold", unsigned(cost));
+}
+
+void KryFlexiFrame::Close(bool force) {
+    DropDice();
+    Vek::GUIFrame::Close(force);
+}
+
+void KryFlexiFrame::StartSliderWalkthrough() {
+    KryGameHooks& hooks = KryGetGameHooks();
+    Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
+    if (!hud || !m_Slider) return;
+    Vek::RefPtr<KryFlexiFrameController> walk(new KryFlexiFrameController(VekString("KryFlexiFrameController")));
+    // The walkthrough finds the slider among the widgets of its section.
+    Vek::GUIWidget* mid = FindChild<Vek::GUIWidget>(this, "mid_section");
+    walk->m_Frame = mid ? mid : static_cast<Vek::GUIWidget*>(this);
+    walk->m_From = m_Slider->m_Lower;
+    walk->m_To = m_Slider->m_Upper;
+    walk->m_Speed = 3;
+    m_Slider->m_Highlighted = true;
+    m_Slider->m_Driven = 1;
+    m_Highlighting = true;
+    m_Walkthrough.Reset(walk.Get());
+    hud->InsertObject(walk.Get(), VEK_GROUP_DEFAULT, 0);
+}
+
+void KryFlexiFrame::UpdateIntro(VekTime dt, f32 x, f32 y, f32 z) {
+    Root()->GetInput().BlockForFrame();
+    // The frame itself appears as any other; its sections wait.
+    if (m_State == Vek::kFrameAppearing) Vek::GUIFrame::UpdateAt(dt, x, y, z);
+    // The sections wait for the crosscut behind the frame.
+    if (!m_CrosscutReady) return;
+    const f32 before = m_IntroClock;
+    m_IntroClock = std::min(1.0f, m_IntroClock + f32(dt) / 3.0f);
+    if (!m_Glow)
+        if (Vek::EffectManager* effects = Vek::EffectManager::Get())
+            m_Glow = effects->CreateObjInstance(VekString("effects\\flexiframe_glow.vek"), VekString("flexiframe_glow"),
+                                                m_Position.m_X + m_Size.m_X / 2, m_Position.m_Y + m_Size.m_Y / 2, 0,
+                                                false, false);
+    const u8 stamps = KryFlexiPlan::MarksPassed(KryFlexiPlan::kRevealMarks, before, m_IntroClock);
+    for (u32 n = 0; n < 4; ++n)
+        if (stamps & (1u << n)) {
+            Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the intro stamps %s", KryFlexiPlan::kRevealedSections[n]);
+            if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+                sounds->PlaySound(VekString("sound_kry\\flexi_unlock_stamp.ogg"), 1.0f, 0.0f,
+                                  std::pow(2.0f, f32(n) / 12.0f));
+        }
+    const u8 dust = KryFlexiPlan::MarksPassed(KryFlexiPlan::kDustMarks, before, m_IntroClock) & ~m_DustFlags;
+    KryGameHooks& hooks = KryGetGameHooks();
+    Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr;
+    for (u32 n = 0; n < 4; ++n) {
+        if (!(dust & (1u << n))) continue;
+        m_DustFlags |= u8(1u << n);
+        Vek::GUIWidget* section = FindChild<Vek::GUIWidget>(this, KryFlexiPlan::kRevealedSections[n]);
+        Vek::EffectManager* effects = Vek::EffectManager::Get();
+        if (!section || !effects || !hud) continue;
+        const Vek::Point3D_f32 at = section->GetAbsolutePosition();
+        char file[48], name[24];
+        std::snprintf(file, sizeof file, "effects\\flexiframe_dust_%u.vek", unsigned(n + 1));
+        std::snprintf(name, sizeof name, "flexiframe_fx%u", unsigned(n + 1));
+        Vek::RefPtr<Vek::EffectInstObj> puff(
+            effects->CreateObjInstance(VekString(file), VekString(name), at.m_X + section->m_Size.m_X / 2,
+                                       at.m_Y - (n == 3 ? 15.0f : 10.0f), 0, true, false));
+        if (puff) hud->InsertObject(puff.Get(), VEK_GROUP_DEFAULT, 0);
+    }
+    if (m_IntroClock < 1) return;
+    m_IntroClock = -1;
+    if (hud) {
+        Vek::RefPtr<KryAboutFlexiFrame> about(new KryAboutFlexiFrame());
+        m_About.Reset(about.Get());
+        hud->InsertObject(about.Get(), VEK_GROUP_DEFAULT, 0);
+        Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> the frame is explained");
+    }
+}
+
+bool KryFlexiFrame::RenderContents(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    if (m_IntroClock < 0) return Vek::GUIFrame::RenderContents(dt, x, y, z, clip);
+    std::vector<Vek::RefPtr<Vek::GUIWidget>> children(m_Widgets.begin(), m_Widgets.end());
+    const f32 cx = m_Position.m_X + x, cy = m_Position.m_Y + y, cz = m_Position.m_Z + z;
+    for (const Vek::RefPtr<Vek::GUIWidget>& child : children)
+        if (KryFlexiPlan::ShownInIntro(child->GetName(), m_IntroClock)) child->RenderAt(dt, cx, cy, cz, clip);
+    return true;
+}
+
+bool KryFlexiFrame::RenderBackground(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    const bool drawn = Vek::GUIFrame::RenderBackground(dt, x, y, z, clip);
+    // The planned game lights up in the crosscut behind the frame as it fades in.
+    if (KryCrosscutScreen* crosscut = KryCrosscutScreen::Get(); crosscut && m_CrosscutReady) {
+        crosscut->RenderCrosscut(dt, 0, true, m_Fade);
+        Vek::Graphics::SetBlendMode(1);
+        if (m_DiceCooldown < 0 && m_DiceButton) {
+            Vek::IGUIDrawer* before = Vek::IGUIDrawer::GetCurrent();
+            if (KryGUIDrawer* drawer = KryGUIDrawer::Get()) Vek::IGUIDrawer::SetCurrent(drawer);
+            m_DiceButton->RenderAt(dt, 0, 0, 0, nullptr);
+            if (m_DiceTooltip) m_DiceTooltip->RenderAt(dt, 0, 0, 0, nullptr);
+            Vek::IGUIDrawer::SetCurrent(before);
+        }
+    }
+    return drawn;
+}
+
+bool KryFlexiFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
+    const bool drawn = Vek::GUIFrame::RenderAt(dt, x, y, z, clip);
+    if (Vek::EffectInstObj* glow = m_Glow.Get()) {
+        glow->SetPosition({m_Position.m_X + x + m_Size.m_X / 2, m_Position.m_Y + y + m_Size.m_Y / 2, 0});
+        glow->Render(0);
+        Vek::Graphics::SetBlendMode(1);
+    }
+    return drawn;
 }
 
 void KryFlexiFrame::ReportStart() {

@@ -4,6 +4,7 @@
 #include "engine/core/root/input_state.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/render_state.h"
+#include "engine/gui/base/tooltip_system.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/app/kryvane_game.h"
@@ -30,7 +31,7 @@ constexpr f32 kMarks[] = {0.25f, 0.5f, 0.75f};
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(KryFlexiSlider, "KryFlexiSlider",
-                    Vek::ClassSpec<KryFlexiSlider>().ByName().Props(&RegisterSliderProps).Base<Vek::GUIWidget>())
+                    Vek::ClassSpec<KryFlexiSlider>().ByName().Props(&RegisterSliderProps).Base<KryFlexiSliderBase>())
 
 f32 KryFlexiScale::Fraction(f32 mod) const {
     const f32 range = m_MaxLength - m_MinLength;
@@ -70,7 +71,7 @@ f32 KryFlexiTrack::ToValue(f32 t, f32 snap) {
     return q + (t - q - snap) * 0.25f / (0.25f - 2 * snap);
 }
 
-KryFlexiSlider::KryFlexiSlider(const VekString& name) : Vek::GUIWidget(name) {
+KryFlexiSlider::KryFlexiSlider(const VekString& name) : KryFlexiSliderBase(name) {
     m_Texture = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
     m_TrackEnd = m_Size.m_Y - 30;
     const KryFlexiScale scale = KryFlexiScale::Current();
@@ -122,6 +123,8 @@ f32 KryFlexiSlider::KnobY(const KryFlexiScale& scale, f32 mod) const {
     return m_TopMargin + track * KryFlexiTrack::ToTrack(scale.Fraction(mod), snap);
 }
 
+f32 KryFlexiSlider::GetHandleOffset() const { return KnobY(KryFlexiScale::Current(), m_Displayed); }
+
 void KryFlexiSlider::SetEnabled(bool enabled) {
     m_Enabled = enabled;
     m_AppearFade = 0;
@@ -149,7 +152,12 @@ bool KryFlexiSlider::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     const bool overKnob = mx >= left && mx < left + m_Size.m_X && my >= knobY - 18 && my < knobY + 18;
     bool consumed = false;
     if (m_Enabled) {
-        const f32 d = -0.5f * input.GetWheelDelta();
+        // While the pad drives the GUI its right stick moves the knob too.
+        KryvaneGame* game = KryvaneGame::Get();
+        const f32 axis = game && game->GetPadControlMode() == 2 && input.m_ActiveController && !input.m_InputBlocked
+                             ? input.m_ActiveController->m_RightStickY
+                             : 0.0f;
+        const f32 d = -20.0f * step * axis - 0.5f * input.GetWheelDelta();
         if (d != 0) m_Value = std::clamp(m_Value + d, m_Lower, m_Upper);
         if (input.IsKeyReleased(Vek::VK_LBUTTON)) EndDrag();
         if (m_Dragging) {
@@ -188,8 +196,23 @@ bool KryFlexiSlider::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         m_Displayed = m_Value;
         m_Velocity = 0;
     }
+    ShowBossTooltip(scale, left, top, mx, my);
     if (consumed) input.BlockForFrame();
     return Vek::GUIWidget::UpdateAt(dt, x, y, z);
+}
+
+void KryFlexiSlider::ShowBossTooltip(const KryFlexiScale& scale, f32 left, f32 top, f32 mx, f32 my) {
+    const f32 f = scale.Fraction(m_Boss);
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    if (!(f > -0.01f && f <= 1.01f) || !tips) return;
+    // The marker is drawn centred on the track.
+    const Vek::SpriteEntry* track = m_Texture ? m_Texture->GetSprite(kTrack) : nullptr;
+    const f32 px = left + (m_Size.m_X - (track ? f32(track->m_Width & Vek::SpriteEntry::kWidthMask) : 0.0f)) * 0.5f;
+    const f32 py = top + KnobY(scale, m_Boss);
+    if (mx < px + 4 || mx > px + 50 || my < py - 20 || my > py + 18) return;
+    Vek::ToolTip* tip = tips->StartTooltip(s32(px + 50), s32(py + 26), 200, 100, Vek::IGUIDrawer::GetCurrent(), 0);
+    const VekString text = Vek::Root::Get()->GetString(VekString("cc_flexi_quest_entrance"));
+    if (tip) tip->AddText(text.c_str(), 0, 0x10, Vek::Color(0xFFFFFFFFu), nullptr, 12, 4, 12, 4, 1.2f);
 }
 
 bool KryFlexiSlider::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {

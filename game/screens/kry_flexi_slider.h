@@ -8,6 +8,7 @@
 
 #include "engine/graphics/textures/texture.h"
 #include "engine/gui/gui_widget.h"
+#include "game/gui/widgets/kry_flying_sprite.h"
 
 // Where the scale stands: the mod played so far and the shortest and longest
 // game.
@@ -28,7 +29,8 @@ f32 ToTrack(f32 fraction, f32 snap);
 f32 ToValue(f32 track, f32 snap);
 }  // namespace KryFlexiTrack
 
-class KryFlexiSlider : public Vek::GUIWidget {
+// The walkthrough (KryFlexiFrameController) drives it through its base.
+class KryFlexiSlider : public KryFlexiSliderBase {
     VEK_DECLARE_CLASS(KryFlexiSlider)
     explicit KryFlexiSlider(const VekString& name = VekString("unnamed"));
 
@@ -46,6 +48,10 @@ class KryFlexiSlider : public Vek::GUIWidget {
     // The track (played, planned, reachable, locked), the markers and the knob.
     bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
     void EndDrag() { m_Dragging = false; }
+    void ApplyValue() override { ClampValue(); }
+    f32 GetHandleOffset() const override;
+    // Over the quest entrance's marker the tooltip names it.
+    void ShowBossTooltip(const KryFlexiScale& scale, f32 left, f32 top, f32 mx, f32 my);
 
     // Property setters: each keeps the limits and the value in step.
     void SetEnabled(bool enabled);
@@ -64,7 +70,6 @@ class KryFlexiSlider : public Vek::GUIWidget {
     f32 m_KnobSnapping = 15;
     f32 m_Lower = 0, m_Upper = 0;
     f32 m_Boss = 0, m_Key = 0;
-    f32 m_Value = 0;
     f32 m_Displayed = 0, m_Velocity = 0, m_SmoothTime = 0.05f;
     f32 m_UnlockedShare = 0;
     f32 m_DragGlow = 0, m_HoverGlow = 0, m_GrabOffset = 0, m_AppearFade = 1;

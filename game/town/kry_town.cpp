@@ -12,9 +12,11 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
+#include "game/gui/dialogs/kry_gui_shortcuts.h"
 #include "game/town/kry_town_billboards.h"
 #include "game/town/kry_town_effect.h"
 #include "launcher/core/lum_app.h"
+#include "launcher/core/lum_front_end.h"
 
 #include <algorithm>
 #include <chrono>
@@ -541,6 +543,35 @@ bool KryTown::Render(VekTime dt) {
 KryTownClassic::KryTownClassic(const VekString& name) : KryTown(name) {
     if (KryCharacter* ch = Character()) m_Portal = ch->GetPortalLevel() != nullptr;
     LoadTownSong();
+    RegisterHotkeys();
+}
+
+s32 KryTownClassic::AddHotkey(const char* key, const char* description, std::function<void()> action) {
+    auto* shortcuts = Vek::VekCast<KryGUIShortcuts>(KryFindInApp(KryClassNames::kShortcuts));
+    if (!shortcuts || !key || !key[0]) return -1;
+    return s32(shortcuts->AddShortcut(
+        KryShortcut(u32(u8(key[0])), 0, 0, VekString(key), VekString(description), std::move(action))));
+}
+
+void KryTownClassic::RegisterHotkeys() {
+    const auto layer = KryGetGameHooks().m_HudLayer;
+    if (!layer || !layer()) return;
+    m_HotkeyIds.push_back(AddHotkey("J", "Open \"Jump to a further part of the game\" window", [] {
+        LumApp* app = LumApp::Get();
+        Vek::Class* cls = LumFindClass("KryGUIJumpToModDialog");
+        // One dialog at a time: the key also reaches the shortcuts while it is open.
+        if (!app || !cls || app->FindObject(VekString("Jump to mod dialog"), cls, VEK_GROUP_MULTIPLE)) return;
+        Vek::RefPtr<Vek::Object> dialog(LumCreateByClassName("KryGUIJumpToModDialog", VekString("Jump to mod dialog")));
+        if (dialog) app->InsertObject(dialog.Get(), VEK_GROUP_DEFAULT, 0);
+    }));
+}
+
+void KryTownClassic::UnregisterHotkeys() {
+    auto* shortcuts = Vek::VekCast<KryGUIShortcuts>(KryFindInApp(KryClassNames::kShortcuts));
+    for (s32 id : m_HotkeyIds)
+        if (id != -1 && shortcuts)
+            shortcuts->m_Entries.remove_if([id](const auto& entry) { return entry.first == u32(id); });
+    m_HotkeyIds.clear();
 }
 
 void KryTownClassic::PostLoad() { KryTown::PostLoad(); }

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class KrYTownBillboard;
@@ -294,6 +295,13 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     bool IsCinematic() const { return m_Cinematic; }
     // -10 idle, 0..1.5 while a key is held, 5 once skipped.
     f32 m_SkipProgress = -10.0f;
+    // The town's keyboard shortcut ("J": the jump-to-mod dialog), kept by
+    // the game's shortcuts while the town lives and the HUD exists; an id of
+    // -1 stands for a shortcut that could not be kept.
+    void RegisterHotkeys();
+    void UnregisterHotkeys();
+    s32 AddHotkey(const char* key, const char* description, std::function<void()> action);
+    std::vector<s32> m_HotkeyIds;
 
 private:
     // Logs where a shown person stands in the window, for driving the

@@ -288,6 +288,7 @@ bool KryTownClassic::Update(VekTime dt) {
 }
 
 KryTownClassic::~KryTownClassic() {
+    UnregisterHotkeys();
     if (Vek::ScriptManager* scripts = Vek::ScriptManager::Get(); scripts && m_ScriptModule)
         scripts->RemoveObject(m_ScriptModule.Get());
 }

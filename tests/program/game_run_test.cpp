@@ -364,12 +364,20 @@ TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartCon
                              at, 60000));
     // The next game is planned on the game-length frame and started there.
     ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> opened in layout 0", 30000, at)) << Log().substr(at);
+    // At the first opening the sections are stamped in one after another.
+    ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> the intro stamps mid_section", 30000, at)) << Log().substr(at);
+    KeepPicture(display.Capture(window), "length_frame_intro");
+    ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> the intro stamps btn_start", 10000, at)) << Log().substr(at);
     ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> the frame is explained", 30000, at)) << Log().substr(at);
     WaitForLog(pid, "KryDev -> flexi about ok at ", 10000, at);
     Keep(Still(display, window), "length_frame_explained");
     ASSERT_TRUE(
         ClickReportedUntil(display, pid, at, "KryDev -> flexi about ok at ", "KryFlexiFrame -> the explanation closed"))
         << Log().substr(at);
+    // The second length, reached by the first game, breaks its padlock and
+    // the walkthrough drags the knob along the track.
+    EXPECT_TRUE(WaitForLog(pid, "KryFlexiFrame -> length 2 unlocked", 15000, at)) << Log().substr(at);
+    KeepPicture(display.Capture(window), "length_frame_unlocked");
     WaitForLog(pid, "KryDev -> flexi start at ", 30000, at);
     Keep(Still(display, window), "length_frame");
     ASSERT_TRUE(StartTheNextGame(display, pid, at)) << Log().substr(at);

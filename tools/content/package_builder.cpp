@@ -3,6 +3,7 @@
 #include "engine/core/files/folder_package.h"
 #include "engine/core/files/pac_package.h"
 #include "engine/core/root/root.h"
+#include "tools/content/audio_source.h"
 #include "tools/content/canvas.h"
 #include "tools/content/creature_source.h"
 #include "tools/content/effect_source.h"
@@ -164,6 +165,13 @@ bool BuildLine(Context& ctx, const PackageJob& job, const std::string& where, co
         if (!need(3)) return false;
         const std::string bytes = ctx.Read(t[2]);
         return !bytes.empty() && ctx.Write(t[1], bytes);
+    }
+    if (kind == "cut") {
+        CutSpec spec;
+        if (!need(5) || !ParseFloat(t[3], spec.m_Start) || !ParseFloat(t[4], spec.m_Seconds) ||
+            (t.size() > 5 && !ParseFloat(t[5], spec.m_FadeOut)))
+            return ctx.Error(where, "cut ENTRY SOURCE START SECONDS [FADE-OUT]");
+        return BuildCut(ctx, t[1], t[2], spec);
     }
     if (kind == "translation") return need(4) && BuildTranslation(ctx, t[1], t[2], t[3]);
     if (kind == "sheet") return need(3) && BuildSpriteSheet(ctx, t[1], t[2]);

@@ -310,3 +310,16 @@ effect effects\card_upgrade_trail.vek time=1 loops=-1
 effect effects\card_ident_all.vek time=1 loops=0
   radial 1 burst=1 life=0.3,0.4 speed=0,0 size=2.4,2.8 alpha=200,0.1,0.6 color=E0C0FF blend=add
   radial 7 burst=14 life=0.3,0.6 speed=40,120 angle=-180,180 dist=10,40 size=0.6,0.1 alpha=255,0,0.5 color=FFFFFF,C080FF spin=180 blend=add
+# The game-length frame's first opening: a warm glow behind the frame while
+# its sections are stamped in, and a puff of dust over each section as it lands.
+effect effects\flexiframe_glow.vek time=1 loops=-1
+  radial 1 rate=3 life=1.2,1.8 speed=0,0 size=16,20 alpha=60,0.3,0.5 color=FFD890,C08040 blend=add
+  radial 2 rate=14 life=1.0,2.0 speed=10,40 angle=-180,180 dist=150,320 gravity=0,-25 size=1.0,0.3 alpha=150,0.2,0.6 color=FFE0A0,C08040 blend=add
+effect effects\flexiframe_dust_1.vek time=1 loops=0
+  radial 3 burst=18 life=0.5,1.0 speed=40,140 angle=-170,-10 dist=0,120 scale=1.6,0.6 gravity=0,60 size=0.6,1.6 alpha=130,0.05,0.6 color=D0C0A0,806848 spin=40 blend=alpha
+effect effects\flexiframe_dust_2.vek time=1 loops=0
+  radial 3 burst=22 life=0.5,1.0 speed=40,150 angle=-170,-10 dist=0,160 scale=1.6,0.6 gravity=0,60 size=0.6,1.6 alpha=130,0.05,0.6 color=D0C0A0,806848 spin=40 blend=alpha
+effect effects\flexiframe_dust_3.vek time=1 loops=0
+  radial 3 burst=18 life=0.5,1.0 speed=40,140 angle=-170,-10 dist=0,140 scale=1.6,0.6 gravity=0,60 size=0.6,1.6 alpha=130,0.05,0.6 color=D0C0A0,806848 spin=40 blend=alpha
+effect effects\flexiframe_dust_4.vek time=1 loops=0
+  radial 3 burst=12 life=0.4,0.8 speed=30,110 angle=-170,-10 dist=0,70 scale=1.6,0.6 gravity=0,60 size=0.5,1.3 alpha=140,0.05,0.6 color=D0C0A0,806848 spin=40 blend=alpha

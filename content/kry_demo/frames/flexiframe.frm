@@ -1,6 +1,8 @@
 # The game-length frame ("frames\flexiframe.proto_frm"), layouts 0 and 1:
 # the slider stands in "flexi_slider"; the frame lays the five length presets
-# out from the two templates and fills the rewards.
+# out from the two templates and fills the rewards. A preset's play time is
+# set right, clear of its name and of the padlock; the per-cent sign and the
+# gold coin are moved just right of their numbers' text.
 frame "flexiframe"
 Size = 540, 830
 Label = cc_flexi_title
@@ -41,11 +43,11 @@ widget GUIWidget "mid_section"
       Vertical align = 1
     end
     widget GUITextWidget "time"
-      Position = 130, 0, 0
-      Size = 150, 64
+      Position = 140, 0, 0
+      Size = 94, 64
       Font = fonts\fontin11pt.vek_fnt
       Color = 235, 225, 205, 255
-      Horizontal align = 0
+      Horizontal align = 3
       Vertical align = 1
     end
   end
@@ -62,11 +64,11 @@ widget GUIWidget "mid_section"
       Vertical align = 1
     end
     widget GUITextWidget "time"
-      Position = 130, 0, 0
-      Size = 150, 64
+      Position = 140, 0, 0
+      Size = 94, 64
       Font = fonts\fontin11pt.vek_fnt
       Color = 150, 140, 125, 255
-      Horizontal align = 0
+      Horizontal align = 3
       Vertical align = 1
     end
   end
@@ -116,11 +118,12 @@ widget GUIWidget "rewards_section"
   end
   widget GUITextWidget "progress_num_percent"
     Position = 300, 30, 0
-    Size = 24, 50
+    Size = 40, 50
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 255, 255, 255, 255
     Horizontal align = 0
     Vertical align = 1
+    Auto Wrap = 0
   end
   widget GUIWidget "tip_progress"
     Position = 190, 0, 0

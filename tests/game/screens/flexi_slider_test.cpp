@@ -4,9 +4,17 @@
 
 #include "game/screens/kry_flexi_slider.h"
 
+#include "engine/core/root/input_source.h"
+#include "engine/core/root/root.h"
+#include "engine/gui/base/tooltip_system.h"
+#include "game/app/kryvane_game.h"
+
 #include "tests/game/app/game_fixture.h"
+#include "tests/game/screens/frame_files.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -90,6 +98,59 @@ TEST_F(FlexiSliderTest, TheKnobStandsOnTheMarks) {
     EXPECT_FLOAT_EQ(slider->KnobY(scale, scale.ModAt(0)), 30);
     EXPECT_FLOAT_EQ(slider->KnobY(scale, scale.ModAt(1)), 430);
     EXPECT_NEAR(slider->KnobY(scale, scale.ModAt(0.5002f)), 30 + 400 * 0.55f, 0.1f) << "the band's edge";
+}
+
+// Over the quest entrance's marker the slider names it; while the pad
+// drives the GUI its right stick moves the value, and the mouse-emulating
+// pad does not.
+TEST_F(FlexiSliderTest, TheQuestEntranceIsNamedAndThePadsStickMovesTheKnob) {
+    AddStrings("cc_flexi_quest_entrance = \"The quest's entrance\"\n");
+    Vek::RefPtr<KryvaneGame> game(new KryvaneGame("Kryvane Game"));
+    game->SetPacksComplete(false);
+    // Games of 5 to 45 mod.
+    const std::string globals = "Name;Value;\ng_game_mod_min;5;\ng_game_mod_max;45;\n";
+    KryTest::LoadGlobals(game.Get(), globals);
+    Vek::RefPtr<KryFlexiSlider> slider(new KryFlexiSlider("flexi_slider"));
+    slider->m_Texture = new Vek::Texture("fixture");
+    slider->SetSize(60, 460);
+    slider->m_UnlockedShare = 1;
+    const KryFlexiScale scale = KryFlexiScale::Current();
+    slider->SetBoss(scale.ModAt(0.5f));
+    slider->SetValueImmediate(scale.ModAt(0.25f));
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    ASSERT_TRUE(tips);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    auto tipAt = [&](f32 mx, f32 my) {
+        tips->StartTooltip(0, 0, 1, 1, nullptr, 0);
+        input.m_CursorX = s32(mx);
+        input.m_CursorY = s32(my);
+        slider->UpdateAt(0.01f, 100, 50, 0);
+        const auto& lines = tips->m_Content->m_Lines;
+        auto* text = lines.empty() ? nullptr : dynamic_cast<const Vek::ToolTipText*>(lines.front());
+        return text && text->m_Text == "The quest's entrance";
+    };
+    const f32 markerY = 50 + slider->KnobY(scale, slider->m_Boss);
+    EXPECT_TRUE(tipAt(100 + 30 + 20, markerY));
+    EXPECT_TRUE(tipAt(100 + 30 + 20, markerY + 15));
+    EXPECT_FALSE(tipAt(100 + 30 + 20, markerY + 40)) << "below the marker";
+    EXPECT_FALSE(tipAt(100 + 30 + 60, markerY)) << "right of the marker";
+
+    Vek::RefPtr<Vek::VekController> pad(new Vek::VekController());
+    input.m_ActiveController = pad.Get();
+    input.m_PadInput = true;
+    pad->m_RightStickY = -1;  // down: a longer game
+    const f32 before = slider->m_Value;
+    for (int i = 0; i < 5; ++i) slider->UpdateAt(0.01f, 100, 50, 0);
+    EXPECT_NEAR(slider->m_Value, before + 5 * 20 * 0.01f, 1e-4f);
+    game->SetPadNavigation(true);
+    input.m_Controllers.push_back(pad.Get());
+    const f32 emulated = slider->m_Value;
+    slider->UpdateAt(0.01f, 100, 50, 0);
+    EXPECT_FLOAT_EQ(slider->m_Value, emulated) << "the pad moves the mouse instead";
+    input.m_Controllers.clear();
+    game->SetPadNavigation(false);
+    input.m_ActiveController = nullptr;
+    input.m_PadInput = false;
 }
 
 }  // namespace

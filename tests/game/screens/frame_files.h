@@ -1,8 +1,11 @@
 #pragma once
-// Frame files made in the tests: child widgets by name, and a frame's export.
+// Frame files made in the tests: child widgets by name, and a frame's export;
+// the game's globals table from its text.
 
 #include "engine/core/files/vector_file.h"
+#include "engine/core/resources/data_matrix.h"
 #include "engine/gui/gui_frame.h"
+#include "game/app/kryvane_game.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,16 @@ inline std::string Exported(Vek::GUIFrame* frame) {
     Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
     EXPECT_TRUE(frame->ExportToFile(0, file.Get()));
     return std::string(file->m_Data.begin(), file->m_Data.end());
+}
+
+// "Name;Value;" rows, one a line.
+inline void LoadGlobals(KryvaneGame* game, const std::string& rows) {
+    Vek::RefPtr<Vek::VectorFile> file(Vek::VectorFile::Create());
+    file->Write(rows.data(), u32(rows.size()));
+    file->Seek(0, 0);
+    game->m_GlobalsTable = new Vek::DataMatrix("globals");
+    game->m_GlobalsTable->Load(file.Get());
+    game->OnTablesChanged();
 }
 
 }  // namespace KryTest

@@ -1043,7 +1043,7 @@ TEST(ChooseHeroClasses, EveryClassRegisters) {
         {"KryE3Frame", {"GUIFrame"}, false},
         {"KryGUICharUnlockFrame", {"GUIFrame"}, false},
         {"KryGUILostDaredevilDialog", {"GUIFrame"}, false},
-        {"KryFlexiSlider", {"GUIWidget"}, false},
+        {"KryFlexiSlider", {"KryFlexiSliderBase"}, false},
     });
 }
 

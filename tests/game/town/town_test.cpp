@@ -12,9 +12,11 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
+#include "game/gui/dialogs/kry_gui_shortcuts.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/screens/kry_crosscut_screen.h"
+#include "game/screens/kry_small_dialogs.h"
 #include "game/town/kry_town_billboards.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/app/game_tables_fixture.h"
@@ -500,6 +502,46 @@ TEST(TownSky, TheSkysTintBreathesBetweenWhiteAndAWarmRed) {
     EXPECT_EQ(KrYTownHeroBillboard::FlickerAlpha(1), 128);
     EXPECT_FLOAT_EQ(KrYTownPortalBillboard::Openness(0.5f), 0);
     EXPECT_FLOAT_EQ(KrYTownPortalBillboard::Openness(1.0f), 1.0f / 3.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// While the town lives with the HUD, "J" opens the jump-to-mod dialog (one
+// at a time); the shortcut goes with the town.
+TEST_F(TownTest, ItsShortcutOpensTheJumpToModDialogOnceAndGoesWithTheTown) {
+    Vek::RefPtr<KryGUIShortcuts> shortcuts(new KryGUIShortcuts("Shortcuts"));
+    m_App->InsertObject(shortcuts.Get(), VEK_GROUP_DEFAULT, 0);
+    Vek::RefPtr<Vek::AppObject> hud(new Vek::AppObject("hud"));
+    KryGameHooks& hooks = KryGetGameHooks();
+    const auto savedLayer = hooks.m_HudLayer;
+    static Vek::AppObject* s_Hud = nullptr;
+    s_Hud = hud.Get();
+    hooks.m_HudLayer = [] { return s_Hud; };
+    const size_t before = shortcuts->m_Entries.size();
+    {
+        Vek::RefPtr<KryTownClassic> town(new KryTownClassic("second town"));
+        ASSERT_EQ(shortcuts->m_Entries.size(), before + 1);
+        const KryShortcut& j = shortcuts->m_Entries.back().second;
+        EXPECT_EQ(j.m_Key, u32('J'));
+        EXPECT_EQ(j.m_Label, "J");
+        ASSERT_TRUE(j.m_Callback);
+        auto dialogs = [this] { return InApp(KryGUIJumpToModDialog::StaticGetClass()->GetName().c_str()).size(); };
+        j.m_Callback();
+        j.m_Callback();
+        EXPECT_EQ(dialogs(), 1u);
+        for (Vek::Object* o : InApp("KryGUIJumpToModDialog")) m_App->RemoveObject(o);
+    }
+    EXPECT_EQ(shortcuts->m_Entries.size(), before) << "gone with the town";
+    // Without the HUD the town keeps no shortcut.
+    hooks.m_HudLayer = nullptr;
+    {
+        Vek::RefPtr<KryTownClassic> town(new KryTownClassic("third town"));
+        EXPECT_EQ(shortcuts->m_Entries.size(), before);
+    }
+    hooks.m_HudLayer = savedLayer;
+    m_App->RemoveObject(shortcuts.Get());
 }
 
 }  // namespace

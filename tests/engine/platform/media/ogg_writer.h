@@ -1,5 +1,5 @@
 #pragma once
-// Encodes test signals as Ogg Vorbis files in memory (libvorbisenc).
+// Test signals as Ogg Vorbis files, by the content tool's encoder.
 
 #include "engine/core/types.h"
 
