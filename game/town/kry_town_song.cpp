@@ -7,6 +7,7 @@
 #include "engine/core/script/script_module.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/town/kry_town.h"
+#include "game/town/kry_town_crow.h"
 #include "game/town/kry_town_effect.h"
 
 #include <string>
@@ -47,10 +48,15 @@ void AddParticleScreenSpaceInstance(asIScriptGeneric* gen) {
 void KillParticleScreenSpaceInstance(asIScriptGeneric* gen) {
     if (KryTownClassic* t = Town()) t->StopEffect(Str(gen, 0).c_str(), KryTown::kScreenEffects);
 }
-// The town's crows come with their billboards; until then a crow number
-// finds no crow and nothing happens.
-void CawCrow(asIScriptGeneric*) {}
-void ExplodeCrow(asIScriptGeneric*) {}
+// A crow number without a town crow does nothing.
+void CawCrow(asIScriptGeneric* gen) {
+    if (KryTownClassic* t = Town())
+        if (KryTownCrow* c = t->GetTownCrow(s32(gen->GetArgDWord(0)))) c->Caw(true);
+}
+void ExplodeCrow(asIScriptGeneric* gen) {
+    if (KryTownClassic* t = Town())
+        if (KryTownCrow* c = t->GetTownCrow(s32(gen->GetArgDWord(0)))) c->Explode();
+}
 void SetMusic(asIScriptGeneric* gen) { KryPlayTownMusic(Str(gen, 0).c_str(), gen->GetArgFloat(1)); }
 void PlaySubtitles(asIScriptGeneric* gen) {
     if (auto play = KryGetMonsterHooks().m_PlaySubtitles) play(Str(gen, 0).c_str());
@@ -172,6 +178,7 @@ bool KryTownClassic::PlayTownSong() {
     }
     m_TownSongPlaying = true;
     m_Interaction = false;
+    ResetCrowNotes();
     m_NormalWindTime = {kEndlessCalm, kEndlessCalm + 1};
     m_GustTimer = kEndlessCalm;
     Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> the town song begins");
