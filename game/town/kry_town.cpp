@@ -1,4 +1,5 @@
 #include "game/town/kry_town.h"
+#include "game/town/kry_town_sky.h"
 
 #include "engine/core/object/property.h"
 #include "engine/core/root/noise.h"
@@ -150,6 +151,7 @@ bool KryTown::NPCTalk(s32 person, const VekString& path) {
 }
 
 KryTown::~KryTown() {
+    if (m_Volumetric && m_Volumetric->m_Town == this) m_Volumetric->m_Town = nullptr;
     if (m_TalkFade > 0)
         if (Vek::SoundStream* music = TownMusic()) music->SetVolume(1.0f);
     m_Moves.clear();
@@ -423,6 +425,7 @@ bool KryTown::Update(VekTime dt) {
     std::vector<Vek::RefPtr<Vek::EffectInstObj>> effects(m_Effects.Members().begin(), m_Effects.Members().end());
     effects.insert(effects.end(), m_ScreenEffects.Members().begin(), m_ScreenEffects.Members().end());
     for (auto& e : effects) e->Update(dt);
+    if (m_Volumetric) m_Volumetric->Update(dt);
     UpdateHouseLightFades(dt);
     m_Clock += dt;
     UpdateHouseLightFlicker();
@@ -528,6 +531,7 @@ bool KryTown::Render(VekTime dt) {
     G::FlushBatch(false);
     G::SetClipRect(nullptr);
     RenderAtmosphere();
+    if (m_Volumetric) m_Volumetric->Render(dt);
     G::FlushBatch(false);
     // The select screen's heroes stand in the picture.
     UpdateSelectScreenAnchor(dt);
@@ -541,7 +545,19 @@ KryTownClassic::KryTownClassic(const VekString& name) : KryTown(name) {
     LoadTownSong();
 }
 
-void KryTownClassic::PostLoad() { KryTown::PostLoad(); }
+void KryTownClassic::PostLoad() {
+    KryTown::PostLoad();
+    AttachVolumetric();
+}
+
+void KryTown::AttachVolumetric() {
+    if (!m_Volumetric)
+        m_Volumetric = KryTownVolumetric::Get() ? KryTownVolumetric::Get() : new KryTownVolumetric("Town hazes");
+    m_Volumetric->m_Town = this;
+    if (KryTownCameraFrame* mid = FindCameraFrame("Town Mid")) m_Volumetric->m_TownDepth = mid->m_Position.m_Z;
+    if (KryTownCameraFrame* cath = FindCameraFrame("CathCloseup3"))
+        m_Volumetric->m_CathedralDepth = cath->m_Position.m_Z;
+}
 
 void KryTownClassic::RefreshFromCharacter() {
     KryCharacter* ch = Character();

@@ -21,6 +21,7 @@
 class KrYTownBillboard;
 class KryTownCrow;
 class KryTownEffectObj;
+class KryTownVolumetric;
 namespace Vek {
 class AffForce;
 class EffectInstObj;
@@ -195,6 +196,8 @@ class KryTown : public Vek::AppObject {
     virtual void TriggerNPC(s32 person) {}
     virtual bool IsFirstActionPressed();
     virtual void RefreshFromCharacter() {}
+    // How far the town's light is covered, 0..1.
+    virtual f32 GetVolumetricFade() const { return 0; }
     // Hands the select screen its anchor; true while there is one.
     virtual bool UpdateSelectScreenAnchor(VekTime dt) { return false; }
 
@@ -253,6 +256,9 @@ protected:
     u32 m_CrowSongPos = 0;
     void UpdateWeather(f32 dt);
     void RenderAtmosphere();
+    // The moonlight's shafts, made after loading: the fans over the scene.
+    void AttachVolumetric();
+    Vek::RefPtr<KryTownVolumetric> m_Volumetric;
     Vek::StdListDynGroup<KryTownEffectObj> m_Effects;
     Vek::StdListDynGroup<Vek::EffectInstObj> m_ScreenEffects;
     u32 m_TownSeed = 0;
@@ -290,6 +296,8 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     void OnHouseClicked(s32 person) override;
     void TriggerNPC(s32 person) override;
     bool UpdateSelectScreenAnchor(VekTime dt) override;
+    // The song's cover of the moonlight while it plays.
+    f32 GetVolumetricFade() const override;
     void PostLoad() override;
     bool Update(VekTime dt) override;
 

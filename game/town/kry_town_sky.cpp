@@ -69,6 +69,8 @@ void RegisterTreeProps(Vek::CppClass* c) {
 VEK_IMPLEMENT_CLASS(
     KrYTownCloudsBillboard, "KrYTownCloudsBillboard",
     Vek::ClassSpec<KrYTownCloudsBillboard>().ByName().Stored().Props(&RegisterCloudProps).Base<KrYTownBillboard>())
+VEK_IMPLEMENT_CLASS(KryTownVolumetric, "KryTownVolumetric",
+                    Vek::ClassSpec<KryTownVolumetric>().ByName().Base<Vek::AppObject>())
 VEK_IMPLEMENT_CLASS(
     KrYTownTreeBillboard, "KrYTownTreeBillboard",
     Vek::ClassSpec<KrYTownTreeBillboard>().ByName().Stored().Props(&RegisterTreeProps).Base<KrYTownBillboard>())
@@ -306,6 +308,15 @@ bool KrYTownCloudsBillboard::Render(VekTime) {
         DrawBand(m_Haze2);
         G::SetPrimitiveKind(1);
     }
+    // The moon's halo, as bright as the strongest shaft of its light.
+    KryTownVolumetric* light = KryTownVolumetric::Get();
+    if (texture && m_RenderMoon && light) {
+        G::SetBlendMode(2);
+        const f32 a = (Vek::PerlinNoise3D(0.9f, 0.9f, m_AnimTime / 5) * 64 + 64) * light->GetLargestPower();
+        if (Byte(a) > 0)
+            texture->DrawPolyEx(m_MoonPosition.m_X, m_MoonPosition.m_Y, 3, 0, 0, 4 * m_MoonScale, -4 * m_MoonScale,
+                                Vek::Color(u32(Byte(a)) << 24 | 0xFFFFFFu));
+    }
     G::SetBlendMode(1);
     G::SetTextureCombineMode(2);
     m_MoonPoint = m_Town->Project({m_MoonPosition.m_X, m_MoonPosition.m_Y, m_Pos.m_Z});
@@ -386,5 +397,116 @@ bool KrYTownTreeBillboard::Render(VekTime) {
         DrawPoly(m_PolygonNumber, m_Pos.m_X, m_Pos.m_Y, s, -s, FogVertexColor());
     }
     DrawCrowsFront(s);
+    return true;
+}
+
+// ---- volumetric light ---------------------------------------------------------------------------
+
+KryTownVolumetric::KryTownVolumetric(const VekString& name) : Vek::AppObject(name) {
+    if (Vek::TextureManager* textures = Vek::TextureManager::Get()) {
+        m_Hazes = textures->GetResource(VekString("textures\\town\\town_hazes.tex"), true);
+        if (m_Hazes) m_Hazes->Release();
+    }
+}
+
+bool KryTownVolumetric::Update(VekTime dt) {
+    m_Time += dt;
+    return true;
+}
+
+void KryTownVolumetric::SetFactor(f32 value, s32 places, s32 kind) {
+    if (places < 0 || places > 3) return;
+    for (s32 i = 0; i < 3; ++i) {
+        if (places != 3 && places != i) continue;
+        if (kind == 0 || kind == -1) m_Cover[i] = value;
+        if (kind == 1 || kind == -1) m_Moon[i] = value;
+    }
+}
+
+void KryTownVolumetric::Targets(f32 z, f32 out[3]) {
+    f32 w[3] = {};
+    if (m_Town && m_Town->m_Enabled) {
+        const f32 a = m_TownDepth, b = m_CathedralDepth;
+        if (z < a) {
+            w[0] = 1 - z / a;
+            w[1] = z / a;
+        } else if (z < b) {
+            w[1] = (b - z) / (b - a);
+            w[2] = 1 - w[1];
+        } else {
+            w[2] = 1;
+        }
+        if (KrYTownCloudsBillboard* clouds = KrYTownCloudsBillboard::Get())
+            SetFactor(clouds->GetMoonVisibility(), 3, 1);
+        SetFactor(1.0f - m_Town->GetVolumetricFade(), 3, 0);
+    }
+    for (s32 i = 0; i < 3; ++i) out[i] = std::max(0.0f, std::min(1.0f, m_Cover[i] * w[i] * m_Moon[i]));
+}
+
+void KryTownVolumetric::Follow(f32 z, f32 dt) {
+    f32 target[3];
+    Targets(z, target);
+    for (s32 i = 0; i < 3; ++i) {
+        if (m_Power[i] < 0)
+            m_Power[i] = target[i];
+        else
+            KryTownSmooth(m_Power[i], m_PowerVelocity[i], target[i], 4.0f, dt);
+    }
+}
+
+f32 KryTownVolumetric::GetLargestPower() const { return std::max({m_Power[0], m_Power[1], m_Power[2], 0.0f}); }
+
+bool KryTownVolumetric::Render(VekTime dt) {
+    Follow(m_Town ? m_Town->GetEye().m_Z : 0.0f, dt);
+    if (KrYTownCloudsBillboard* clouds = KrYTownCloudsBillboard::Get()) m_LightPoint = clouds->m_MoonPoint;
+    auto* device = m_Hazes ? m_Hazes->GetDeviceTexture() : nullptr;
+    // A fan at no power is not drawn: nothing at all while all are out.
+    if (device && GetLargestPower() > 0) {
+        G::SetTexture(device);
+        G::SetBlendMode(2);
+        G::SetPrimitiveKind(1);
+        G::SetTextureCombineMode(1);
+        G::ResetTransform();
+        for (u32 i = 0; i < 3; ++i) {
+            const Vek::SpriteEntry* sprite = m_Hazes->GetSprite(i + 1);
+            if (m_Power[i] <= 0 || !sprite) continue;
+            const f32 w = f32(sprite->Width()), h = f32(sprite->m_Height), E = m_ScaleMultiplier[i], p = m_Power[i];
+            const f32 ox = sprite->m_HotX, oy = sprite->m_HotY;
+            const f32 u0 = sprite->m_LeftU, u1 = sprite->m_RightU, v0 = sprite->m_TopV, v1 = sprite->m_BottomV;
+            const f32 ring[10][4] = {{0, 0, u0, v0},
+                                     {E * w / 3, 0, u0 + (u1 - u0) / 3, v0},
+                                     {2 * E * w / 3, 0, u0 + 2 * (u1 - u0) / 3, v0},
+                                     {E * w, 0, u1, v0},
+                                     {E * w, E * h / 2, u1, v0 + (v1 - v0) / 2},
+                                     {E * w, E * h, u1, v1},
+                                     {2 * E * w / 3, E * h, u0 + 2 * (u1 - u0) / 3, v1},
+                                     {E * w / 3, E * h, u0 + (u1 - u0) / 3, v1},
+                                     {0, E * h, u0, v1},
+                                     {0, E * h / 2, u0, v0 + (v1 - v0) / 2}};
+            Vek::BasicVertex v[10];
+            for (u32 j = 0; j < 10; ++j) {
+                const f32 n = Vek::PerlinNoise3D(m_Time + f32(j), 0.2f, 0);
+                v[j] = {ring[j][0], ring[j][1], 0, u32(Byte((n * 128 + 128) * p)) << 24 | 0xFFFFFFu,
+                        ring[j][2], ring[j][3]};
+            }
+            const Vek::BasicVertex centre{ox * E,
+                                          oy * E,
+                                          0,
+                                          u32(Byte(p * 185)) << 24 | 0xFFFFFFu,
+                                          u0 + ox / w * (u1 - u0),
+                                          v0 + oy / h * (v1 - v0)};
+            const f32 dx = m_LightPoint.m_X - ox * E, dy = m_LightPoint.m_Y - oy * E;
+            G::TranslateTransform(dx, dy);
+            for (u32 j = 0; j < 10; ++j) {
+                const Vek::BasicVertex triangle[3] = {v[j], v[(j + 1) % 10], centre};
+                G::AddTriangle(triangle);
+            }
+            G::TranslateTransform(-dx, -dy);
+        }
+        G::SetBlendMode(1);
+        G::SetPrimitiveKind(0);
+    }
+    SetFactor(1.0f, 3, 0);
+    SetFactor(1.0f, 3, 1);
     return true;
 }

@@ -3,6 +3,7 @@
 // drifting clouds and the moon, whose cover by the clouds it measures) and
 // the trees that sway in the town's wind.
 
+#include "engine/core/object/app_object.h"
 #include "engine/core/root/random.h"
 #include "game/town/kry_town_billboards.h"
 
@@ -96,4 +97,37 @@ class KrYTownTreeBillboard : public KrYTownBillboard {
     f32 m_SkewMin = 0, m_SkewMax = 0;
     f32 m_SkewAngle = 0;
     bool m_OverwriteSkew = false, m_SmoothMove = false;
+};
+
+class KryTown;
+
+// Shafts of moonlight from the moon's point on the screen: a fan for each
+// place the camera visits (1 the heroes, 2 the town, 3 the cathedral), the
+// rays flickering by noise, each fan as strong as the camera's depth, the
+// moon's cover and the town's cover ask.
+class KryTownVolumetric : public Vek::AppObject, public Vek::SingletonEx<KryTownVolumetric> {
+    VEK_DECLARE_CLASS(KryTownVolumetric)
+    explicit KryTownVolumetric(const VekString& name = VekString("unnamed"));
+    static KryTownVolumetric* Get() { return Vek::SingletonEx<KryTownVolumetric>::Get(); }
+    bool Update(VekTime dt) override;
+    bool Render(VekTime dt) override;
+    // places 0..2 one place, 3 all; kind 0 cover, 1 moon, -1 both.
+    void SetFactor(f32 value, s32 places, s32 kind);
+    // The targets of the three fans for the camera at depth z.
+    void Targets(f32 z, f32 out[3]);
+    // The fans' powers follow their targets (at once the first time).
+    void Follow(f32 z, f32 dt);
+    f32 GetLargestPower() const;
+
+    KryTown* m_Town = nullptr;
+    Vek::Point2D_f32 m_LightPoint;
+    f32 m_TownDepth = 0, m_CathedralDepth = 0;
+    f32 m_Power[3] = {-1.0f, -1.0f, -1.0f};
+    f32 m_PowerVelocity[3] = {};
+    f32 m_Cover[3] = {1.0f, 1.0f, 1.0f}, m_Moon[3] = {1.0f, 1.0f, 1.0f};
+    f32 m_ScaleMultiplier[3] = {37.0f, 24.0f, 24.0f};
+    f32 m_Time = 0;
+
+private:
+    Vek::RefPtr<Vek::Texture> m_Hazes;
 };

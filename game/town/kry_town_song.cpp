@@ -10,6 +10,7 @@
 #include "game/town/kry_town_crow.h"
 #include "game/town/kry_town_effect.h"
 
+#include <algorithm>
 #include <string>
 
 using Vek::Root;
@@ -216,6 +217,12 @@ void KryTownClassic::FadeVolumetric(bool fadeIn, f32 seconds) {
     m_CoverTime = m_CoverDuration = seconds;
 }
 
+f32 KryTownClassic::GetVolumetricFade() const {
+    if (!m_TownSongPlaying || m_CoverDuration <= 0) return 0;
+    const f32 f = std::clamp(m_CoverTime / m_CoverDuration, 0.0f, 1.0f);
+    return m_CoverFadingIn ? 1.0f - f : f;
+}
+
 void KryTownClassic::ForceGust() {
     m_SavedHurricaneTime = m_HurricaneTime;
     m_Hurricane = false;
@@ -241,7 +248,10 @@ void KryTownClassic::UpdateFunctionCalls(f32 dt) {
 
 bool KryTownClassic::Update(VekTime dt) {
     const bool ok = KryTown::Update(dt);
-    if (m_TownSongPlaying && m_Enabled && m_Active) UpdateFunctionCalls(dt);
+    if (m_TownSongPlaying && m_Enabled && m_Active) {
+        UpdateFunctionCalls(dt);
+        if (m_CoverTime > 0) m_CoverTime = std::max(0.0f, m_CoverTime - dt);
+    }
     return ok;
 }
 

@@ -385,6 +385,30 @@ bool BuildTown(Context& ctx, const VekString& entry) {
         }
         ok &= BuildPictureTexture(ctx, VekString("textures\\town\\hazes_center.tex"), haze);
     }
+    // The moonlight's fans, one for each view: soft rays falling from the
+    // hot spot at the top.
+    {
+        std::vector<SheetSprite> fans;
+        for (s32 k = 0; k < 3; ++k) {
+            const s32 w = 40, h = 28;
+            Canvas c(w, h);
+            u32 r = 17u + u32(k) * 31u;
+            for (s32 i = 0; i < 5; ++i) {
+                r = r * 1103515245u + 12345u;
+                const f32 end = 4.0f + f32(i) * 8.0f + f32((r >> 8) % 4), spread = 0.8f + f32((r >> 12) % 2);
+                c.Triangle(20, 0, end - spread, f32(h), end + spread, f32(h), 0x22E8F0FFu);
+            }
+            c.Blur(0, 0, w, h, 1);
+            // The rays fade out towards their ends.
+            for (s32 y = 0; y < h; ++y)
+                for (s32 x = 0; x < w; ++x) {
+                    const u32 p = c.At(x, y);
+                    c.Set(x, y, (p & 0x00FFFFFFu) | (u32(((p >> 24) * u32(h - y)) / u32(h)) << 24));
+                }
+            fans.push_back({c, 20, 0});
+        }
+        ok &= WriteSpriteSheet(ctx, VekString("textures\\town\\town_hazes.tex"), fans, 256);
+    }
     ok &= WritePolygonTexture(ctx, "town2",
                               {{1, hut(140, 137)},
                                {2, windows(140, 137)},

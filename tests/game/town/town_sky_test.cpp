@@ -199,4 +199,41 @@ TEST_F(TownNightSky, TreesLeanMoreInAGustAndGlideOnlyWhenAsked) {
     EXPECT_NEAR(tree->GetPosition().m_X, -50.0f, 0.5f);
 }
 
+TEST_F(TownNightSky, TheMoonlightFollowsTheCameraTheCloudsAndTheCover) {
+    Vek::RefPtr<KryTownVolumetric> light(new KryTownVolumetric(VekString("Town hazes")));
+    light->m_Town = m_Town.Get();
+    light->m_TownDepth = 1000;
+    light->m_CathedralDepth = 3000;
+    struct Case {
+        f32 z, w1, w2, w3;
+    };
+    f32 t[3];
+    for (const Case& c : {Case{0, 1, 0, 0}, Case{500, 0.5f, 0.5f, 0}, Case{1000, 0, 1, 0}, Case{2500, 0, 0.25f, 0.75f},
+                          Case{3000, 0, 0, 1}, Case{9000, 0, 0, 1}}) {
+        light->Targets(c.z, t);
+        EXPECT_NEAR(t[0], c.w1, 1e-5f) << c.z;
+        EXPECT_NEAR(t[1], c.w2, 1e-5f) << c.z;
+        EXPECT_NEAR(t[2], c.w3, 1e-5f) << c.z;
+    }
+    // Clouds over the moon dim every fan.
+    Vek::RefPtr<KrYTownCloudsBillboard> clouds = MakeClouds();
+    clouds->m_MoonCovered[0] = clouds->m_MoonCovered[1] = true;
+    light->Targets(1000, t);
+    EXPECT_NEAR(t[1], 0.6f, 1e-5f);
+
+    // The first frame shows the target at once, later ones follow smoothly.
+    light->Follow(1000, 0.05f);
+    EXPECT_NEAR(light->m_Power[1], 0.6f, 1e-5f);
+    clouds->m_MoonCovered[0] = clouds->m_MoonCovered[1] = false;
+    light->Follow(1000, 0.05f);
+    EXPECT_GT(light->m_Power[1], 0.6f);
+    EXPECT_LT(light->m_Power[1], 0.9f);
+    for (int i = 0; i < 60; ++i) light->Follow(1000, 0.05f);
+    EXPECT_NEAR(light->m_Power[1], 1.0f, 1e-3f);
+    // A disabled town puts every fan out.
+    m_Town->m_Enabled = false;
+    light->Targets(1000, t);
+    EXPECT_EQ(t[0] + t[1] + t[2], 0.0f);
+}
+
 }  // namespace
