@@ -202,6 +202,8 @@ struct KryGameHooks {
     // The town's person speaks the voice line (the town music ducks); false
     // when the town cannot play it.
     bool (*m_TownNPCTalk)(s32 person, const char* path) = nullptr;
+    // The town cheers the hero back from the quest of the tileset (none from 128 on).
+    void (*m_TownCelebrateQuest)(u8 tileset) = nullptr;
     // Opens the NPC window at the person's page in the mode (or turns an
     // open one to it).
     void (*m_OpenNpcWindow)(s32 person, s32 mode, bool moveCamera) = nullptr;
@@ -339,6 +341,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_RegisterTownScriptInterface),
     VEK_SLOT(KryGameHooks, m_TownIsCharacterShown),
     VEK_SLOT(KryGameHooks, m_TownNPCTalk),
+    VEK_SLOT(KryGameHooks, m_TownCelebrateQuest),
     VEK_SLOT(KryGameHooks, m_OpenNpcWindow),
     VEK_SLOT(KryGameHooks, m_StartCauldronConversion),
     VEK_SLOT(KryGameHooks, m_StartCauldronGoldenShower),

@@ -706,6 +706,9 @@ void KryInstallTown() {
         return !town || town->IsCharacterShown(person);
     };
     hooks.m_RegisterTownScriptInterface = &KryRegisterTownScriptFunctions;
+    hooks.m_TownCelebrateQuest = [](u8 tileset) {
+        if (KryTownClassic* town = KryTownClassic::Get()) town->CelebrateQuest(tileset);
+    };
     hooks.m_TownNPCTalk = [](s32 person, const char* path) {
         KryTownClassic* town = KryTownClassic::Get();
         return town && town->NPCTalk(person, VekString(path));

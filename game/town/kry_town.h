@@ -316,6 +316,15 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     void FadeVolumetric(bool fadeIn, f32 seconds);
     // The script's gust: the next update starts one.
     void ForceGust();
+
+    // ---- the town's cheer when the hero comes back: the persons cheer,
+    // the jingle plays (kind 2 the long one), fireworks rise over the
+    // cathedral and their voices follow; the town is the player's again
+    // after 10 s. A negative kind cheers not.
+    void StartJoy(s8 kind);
+    bool IsCheering() const { return m_JoyTimer >= 0; }
+    // A finished quest of the tileset (nothing from 128 on).
+    void CelebrateQuest(u8 tileset);
     Vek::ScriptModule* GetScriptModule() const { return m_ScriptModule.Get(); }
 
 private:
@@ -335,6 +344,8 @@ private:
     bool m_CoverFadingIn = false;
     f32 m_CoverTime = 0, m_CoverDuration = 0;
     bool m_DevWeatherApplied = false;
+    f32 m_JoyTimer = -1.0f;
+    void UpdateJoy(f32 dt);
 };
 
 // Runs a script function taking nothing, or one int; false when it failed

@@ -329,6 +329,6 @@ void KryTownClassic::ApplyDevWeather() {
     if (has("day")) m_DayPhase = -m_Clock / m_DayLength;
     if (has("snow")) StartWinter();
     if (has("song")) PlayTownSong();
-    if (has("joy")) TriggerJoyParticles(true);
+    if (has("joy")) StartJoy(2);
     Root::Get()->Log(Vek::kLogInfo, "KryDev -> town weather %s", dev);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/script/script_file.h"
 #include "engine/core/script/script_manager.h"
 #include "engine/core/script/script_module.h"
+#include "engine/platform/media/sound_manager.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/town/kry_town.h"
 #include "game/town/kry_town_crow.h"
@@ -246,7 +247,59 @@ void KryTownClassic::UpdateFunctionCalls(f32 dt) {
     }
 }
 
+namespace {
+
+void PlayCheerStream(const char* path) {
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists()) sounds->PlayStream(1.0f, VekString(path), 0);
+}
+
+}  // namespace
+
+void KryTownClassic::StartJoy(s8 kind) {
+    if (kind < 0) return;
+    m_Interaction = false;
+    // The persons cheer (they nod); a closed house opens for its person.
+    for (s32 person : {kTownBarmaid, kTownHealer, kTownGypsy, kTownSage}) {
+        if ((person == kTownHealer || person == kTownGypsy) && !IsHouseOpened(person))
+            RevealNPC(false, person);
+        else
+            PlayNod(person);
+    }
+    PlayCheerStream(kind == 2 ? "music\\jingle_victory.ogg" : "music\\jingle_victory_short.ogg");
+    TriggerJoyParticles(kind == 2);
+    m_JoyTimer = 0;
+    for (const char* s :
+         {"sound_kry\\town_cheers.ogg", "voices\\healer_joy.ogg", "voices\\sage_joy.ogg", "voices\\fortune_joy.ogg"})
+        PlayCheerStream(s);
+    Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> the town cheers");
+}
+
+void KryTownClassic::UpdateJoy(f32 dt) {
+    const f32 t0 = m_JoyTimer, t1 = m_JoyTimer += dt;
+    static const struct {
+        f32 m_At;
+        const char* m_Voice;
+    } kVoices[] = {{1.5f, "voices\\barmaid_joy.ogg"},
+                   {3.5f, "voices\\healer_joy.ogg"},
+                   {5.0f, "voices\\fortune_joy.ogg"},
+                   {6.5f, "voices\\sage_joy.ogg"}};
+    for (const auto& v : kVoices)
+        if (t0 < v.m_At && t1 >= v.m_At) PlayCheerStream(v.m_Voice);
+    if (t1 < 10.0f) return;
+    m_JoyTimer = -1;
+    m_Interaction = true;
+}
+
+void KryTownClassic::CelebrateQuest(u8 tileset) {
+    if (tileset < 128) StartJoy(2);
+}
+
 bool KryTownClassic::Update(VekTime dt) {
+    // The cheer holds the player's input while it lasts.
+    if (m_JoyTimer >= 0 && m_Enabled && m_Active) {
+        Root::Get()->GetInput().m_InputBlocked = true;
+        UpdateJoy(dt);
+    }
     const bool ok = KryTown::Update(dt);
     if (m_TownSongPlaying && m_Enabled && m_Active) {
         UpdateFunctionCalls(dt);
