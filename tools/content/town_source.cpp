@@ -489,8 +489,10 @@ bool BuildTown(Context& ctx, const VekString& entry) {
                  0.0f);
     AddBillboard(l, new KrYTownBillboard(VekString("chsel_bill_3")), {0, -1150, -1800}, 8000, 1000, 1024, nullptr,
                  0.0f);
-    // The night sky before the sky picture: haze, clouds and the moon.
-    AddBillboard(l, new KrYTownCloudsBillboard(VekString("clouds")), {1300, 4500, 29990}, 40000, 9000, 1024, nullptr,
+    // The night sky before the sky picture: haze, clouds and the moon. It
+    // reaches down only a little below the tree line: what lies behind the
+    // trees and mountains is not drawn for nothing.
+    AddBillboard(l, new KrYTownCloudsBillboard(VekString("clouds")), {1300, 5800, 29990}, 40000, 6400, 1024, nullptr,
                  0);
     AddTrees(l);
     AddParticles(l);
