@@ -201,6 +201,11 @@ struct KryGameHooks {
     // ---- the town's windows
     // Whether the town shows the person (0 healer .. 3 fortune teller).
     bool (*m_TownIsCharacterShown)(s32 person) = nullptr;
+    // The town's person speaks the voice line (the town music ducks); false
+    // when the town cannot play it.
+    bool (*m_TownNPCTalk)(s32 person, const char* path) = nullptr;
+    // The town cheers the hero back from the quest of the tileset (none from 128 on).
+    void (*m_TownCelebrateQuest)(u8 tileset) = nullptr;
     // Opens the NPC window at the person's page in the mode (or turns an
     // open one to it).
     void (*m_OpenNpcWindow)(s32 person, s32 mode, bool moveCamera) = nullptr;
@@ -347,6 +352,8 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_SetTownActive),
     VEK_SLOT(KryGameHooks, m_RegisterTownScriptInterface),
     VEK_SLOT(KryGameHooks, m_TownIsCharacterShown),
+    VEK_SLOT(KryGameHooks, m_TownNPCTalk),
+    VEK_SLOT(KryGameHooks, m_TownCelebrateQuest),
     VEK_SLOT(KryGameHooks, m_OpenNpcWindow),
     VEK_SLOT(KryGameHooks, m_ShakeNpcWindow),
     VEK_SLOT(KryGameHooks, m_ShakeTownCamera),

@@ -422,10 +422,12 @@ bool KryGUINPCFrame::IsInsane() const {
     return ch && ch->m_Difficulty == 2;
 }
 
-void KryGUINPCFrame::PlayVoice(s32, const std::string& key) {
+void KryGUINPCFrame::PlayVoice(s32 person, const std::string& key) {
     if (key.empty()) return;
-    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
-        sounds->PlayStream(1.0f, VekString("voices\\" + key + ".ogg"), 0);
+    const std::string path = "voices\\" + key + ".ogg";
+    // The town's person speaks it, the town music ducking meanwhile.
+    if (auto talk = KryGetGameHooks().m_TownNPCTalk; talk && talk(person, path.c_str())) return;
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists()) sounds->PlayStream(1.0f, VekString(path), 0);
 }
 
 // ---- events -------------------------------------------------------------------------------------

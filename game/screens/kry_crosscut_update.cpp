@@ -730,6 +730,12 @@ void KryCrosscutScreen::ReturnToTown() {
     SetState(kFadingOut);
     PlaySound("sound_kry\\town_cross_trans.ogg");
     app->InsertObject(new KryTownTownTransition(), VEK_GROUP_DEFAULT, 0);
+    // Back from a finished quest, the town cheers once.
+    if (m_QuestCompletedTimer >= 0) {
+        if (auto celebrate = KryGetGameHooks().m_TownCelebrateQuest) celebrate(m_PendingTileset);
+        m_QuestCompletedTimer = -1;
+        m_PendingTileset = 255;
+    }
 }
 
 void KryCrosscutScreen::SetHeroExitMover() {

@@ -1,4 +1,5 @@
 #include "game/town/kry_town.h"
+#include "game/town/kry_town_sky.h"
 
 #include "engine/core/object/property.h"
 #include "engine/core/root/noise.h"
@@ -8,6 +9,7 @@
 #include "engine/graphics/transforms.h"
 #include "engine/particles/particle_io.h"
 #include "engine/platform/media/sound_manager.h"
+#include "engine/platform/media/sound_stream.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
@@ -129,8 +131,38 @@ KryTown::KryTown(const VekString& name) : Vek::AppObject(name) {
     InitAtmosphere();
 }
 
+f32 KryTown::DuckedMusicVolume(f32 talkFade) {
+    const f32 x = 2 * talkFade;
+    const f32 eased = x < 1 ? 0.5f * x * x : -0.5f * ((x - 1) * (x - 3) - 1);
+    return 1.0f - 0.75f * eased;
+}
+
+// The town music only: another piece playing in the town keeps its volume.
+static Vek::SoundStream* TownMusic() {
+    LumApp* app = LumApp::Get();
+    return app && app->m_Music && app->m_MusicFile == "music\\town.ogg" ? app->m_Music : nullptr;
+}
+
+void KryTown::DuckMusic(bool talking, f32 dt) {
+    const f32 before = m_TalkFade;
+    m_TalkFade = talking ? std::min(m_TalkFade + 2 * dt, 1.0f) : std::max(m_TalkFade - 2 * dt, 0.0f);
+    if (before == 0 && m_TalkFade == 0) return;
+    if (Vek::SoundStream* music = TownMusic()) music->SetVolume(DuckedMusicVolume(m_TalkFade));
+}
+
+bool KryTown::NPCTalk(s32 person, const VekString& path) {
+    KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(person);
+    return b && b->Talk(path) != nullptr;
+}
+
 KryTown::~KryTown() {
+    if (m_Volumetric && m_Volumetric->m_Town == this) m_Volumetric->m_Town = nullptr;
+    if (m_TalkFade > 0)
+        if (Vek::SoundStream* music = TownMusic()) music->SetVolume(1.0f);
     m_Moves.clear();
+    // A billboard held elsewhere outlives the town: it forgets it.
+    for (KrYTownBillboard* b : GetBillboards()) b->AttachToTown(nullptr);
+    for (KryTownCrow*& c : m_TownCrows) c = nullptr;
     ReleaseAmbient();
 }
 
@@ -395,7 +427,12 @@ bool KryTown::Update(VekTime dt) {
     KryTownSmooth(m_Eye, m_EyeVelocity, m_CameraPos, kEyeOmega, dt);
     // The walk holds each billboard: a click may change the scene.
     std::vector<Vek::RefPtr<KrYTownBillboard>> held(GetBillboards().begin(), GetBillboards().end());
-    for (auto& b : held) b->Update(dt, m_Fraction);
+    bool talking = false;
+    for (auto& b : held) {
+        b->Update(dt, m_Fraction);
+        if (auto* c = Vek::VekCast<KrYTownCharacterBillboard>(b.Get()); c && c->IsTalking()) talking = true;
+    }
+    DuckMusic(talking, dt);
     UpdateAtmosphere(dt);
     // The effects may leave their group in their own update.
     std::vector<Vek::RefPtr<Vek::EffectInstObj>> effects(m_Effects.Members().begin(), m_Effects.Members().end());
@@ -407,6 +444,7 @@ bool KryTown::Update(VekTime dt) {
             SetGossipMarker(false, person);
             SetServiceMarker(false, person);
         }
+    if (m_Volumetric) m_Volumetric->Update(dt);
     UpdateHouseLightFades(dt);
     m_Clock += dt;
     if (m_StepTimer > 0 && (m_StepTimer -= dt) <= 0) SetTutorialStep(m_TutorialStep + 1);
@@ -532,6 +570,7 @@ bool KryTown::Render(VekTime dt) {
     G::FlushBatch(false);
     G::SetClipRect(nullptr);
     RenderAtmosphere();
+    if (m_Volumetric) m_Volumetric->Render(dt);
     G::FlushBatch(false);
     // The select screen's heroes stand in the picture.
     UpdateSelectScreenAnchor(dt);
@@ -574,7 +613,19 @@ void KryTownClassic::UnregisterHotkeys() {
     m_HotkeyIds.clear();
 }
 
-void KryTownClassic::PostLoad() { KryTown::PostLoad(); }
+void KryTownClassic::PostLoad() {
+    KryTown::PostLoad();
+    AttachVolumetric();
+}
+
+void KryTown::AttachVolumetric() {
+    if (!m_Volumetric)
+        m_Volumetric = KryTownVolumetric::Get() ? KryTownVolumetric::Get() : new KryTownVolumetric("Town hazes");
+    m_Volumetric->m_Town = this;
+    if (KryTownCameraFrame* mid = FindCameraFrame("Town Mid")) m_Volumetric->m_TownDepth = mid->m_Position.m_Z;
+    if (KryTownCameraFrame* cath = FindCameraFrame("CathCloseup3"))
+        m_Volumetric->m_CathedralDepth = cath->m_Position.m_Z;
+}
 
 void KryTownClassic::RefreshFromCharacter() {
     KryCharacter* ch = Character();
@@ -906,5 +957,12 @@ void KryInstallTown() {
         if (KryTownClassic* town = KryTownClassic::Get()) town->PlayTownSong();
     };
     hooks.m_RegisterTownScriptInterface = &KryRegisterTownScriptFunctions;
+    hooks.m_TownCelebrateQuest = [](u8 tileset) {
+        if (KryTownClassic* town = KryTownClassic::Get()) town->CelebrateQuest(tileset);
+    };
+    hooks.m_TownNPCTalk = [](s32 person, const char* path) {
+        KryTownClassic* town = KryTownClassic::Get();
+        return town && town->NPCTalk(person, VekString(path));
+    };
     hooks.m_StartScreensReady = true;
 }

@@ -20,7 +20,9 @@
 #include <vector>
 
 class KrYTownBillboard;
+class KryTownCrow;
 class KryTownEffectObj;
+class KryTownVolumetric;
 namespace Vek {
 class AffForce;
 class EffectInstObj;
@@ -108,6 +110,13 @@ class KryTown : public Vek::AppObject {
     bool IsCharacterShown(s32 person) const;
     bool IsHouseOpened(s32 person) const;
     void PlayNod(s32 person);
+    // The person speaks the voice line (an empty path stops it); false
+    // without the person's billboard or the line.
+    bool NPCTalk(s32 person, const VekString& path);
+    // 0..1: rises while a person talks, the town music falling to a quarter.
+    f32 GetTalkFade() const { return m_TalkFade; }
+    // The town music's volume for a talk fade.
+    static f32 DuckedMusicVolume(f32 talkFade);
     void ResetCathedralPortal();
 
     // ---- scene
@@ -131,6 +140,23 @@ class KryTown : public Vek::AppObject {
     bool IsRaining() const { return m_Raining; }
     bool IsWinter() const { return m_WinterTimer >= 0; }
     void StartWinter();
+
+    // ---- the crows and their song
+    static constexpr u8 kCrazyNote = 99;
+    static constexpr u32 kSongLength = 18, kNotesToWinter = 9;
+    u8 GetCrazyCrowSlot() const { return m_CrazyCrowSlot; }
+    // The crow of a slot 0..5 becomes town crow 0..4 (the crazy slot is skipped).
+    void RegisterCrow(KryTownCrow* crow, s8 slot);
+    void ForgetCrow(KryTownCrow* crow);
+    KryTownCrow* GetTownCrow(s32 index) const { return index >= 0 && index < 5 ? m_TownCrows[index] : nullptr; }
+    // The crow of the slot was clicked: true when it sang the next note of
+    // the song; the ninth starts the winter. A crow without a slot caws at
+    // random.
+    bool CrowCaw(s8 slot);
+    void PlayCrowNote(u8 note, bool musical);
+    u32 GetCrowSongPosition() const { return m_CrowSongPos; }
+    // Every town crow shown again with fresh notes.
+    void ResetCrowNotes();
     // Restarts the particle billboards of the gusts (for a second) or of
     // the town's cheer (for 4 s when long, else 2.5 s).
     void TriggerWindParticles();
@@ -146,6 +172,8 @@ class KryTown : public Vek::AppObject {
     bool StopEffect(const char* name, VekGroup group);
 
     f32 m_WindSpeed = 3.0f, m_HurricaneSpeed = 5.0f;
+    // The lean range of the swaying trees and the pace of their noise.
+    f32 m_TreeSkewMin = -0.05f, m_TreeSkewMax = 0.2f, m_WindNoiseScale = 0.05f;
     Vek::Point2D_f32 m_NormalWindTime{15.0f, 30.0f}, m_HurricaneTime{5.0f, 7.0f};
     f32 m_Wind = 3.0f, m_WindVelocity = 0;
     bool m_Hurricane = false;
@@ -175,6 +203,8 @@ class KryTown : public Vek::AppObject {
     // The markers over a person (0..3): a new gossip, a service to buy.
     void SetGossipMarker(bool on, s32 person);
     void SetServiceMarker(bool on, s32 person);
+    // How far the town's light is covered, 0..1.
+    virtual f32 GetVolumetricFade() const { return 0; }
     // Hands the select screen its anchor; true while there is one.
     virtual bool UpdateSelectScreenAnchor(VekTime dt) { return false; }
 
@@ -224,11 +254,20 @@ protected:
     KrYTownBillboard* m_Anchor = nullptr;
     f32 m_AnchorWidth = -1.0f;
     f32 m_NodTimer[4] = {};
+    f32 m_TalkFade = 0;
+    void DuckMusic(bool talking, f32 dt);
     std::vector<KrYTownBillboard*> m_DrawList;
     void InitAtmosphere();
     void UpdateAtmosphere(f32 dt);
+    // The winter's crows sing the whole song, one note an update at most.
+    void UpdateWinterSong();
+    KryTownCrow* m_TownCrows[5] = {};
+    u32 m_CrowSongPos = 0;
     void UpdateWeather(f32 dt);
     void RenderAtmosphere();
+    // The moonlight's shafts, made after loading: the fans over the scene.
+    void AttachVolumetric();
+    Vek::RefPtr<KryTownVolumetric> m_Volumetric;
     Vek::StdListDynGroup<KryTownEffectObj> m_Effects;
     Vek::StdListDynGroup<Vek::EffectInstObj> m_ScreenEffects;
     u32 m_TownSeed = 0;
@@ -268,6 +307,8 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     void SetTutorialStep(s32 step) override;
     void UpdateNPCMarkers() override;
     bool UpdateSelectScreenAnchor(VekTime dt) override;
+    // The song's cover of the moonlight while it plays.
+    f32 GetVolumetricFade() const override;
     void PostLoad() override;
     bool Update(VekTime dt) override;
 
@@ -286,6 +327,15 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     void FadeVolumetric(bool fadeIn, f32 seconds);
     // The script's gust: the next update starts one.
     void ForceGust();
+
+    // ---- the town's cheer when the hero comes back: the persons cheer,
+    // the jingle plays (kind 2 the long one), fireworks rise over the
+    // cathedral and their voices follow; the town is the player's again
+    // after 10 s. A negative kind cheers not.
+    void StartJoy(s8 kind);
+    bool IsCheering() const { return m_JoyTimer >= 0; }
+    // A finished quest of the tileset (nothing from 128 on).
+    void CelebrateQuest(u8 tileset);
     Vek::ScriptModule* GetScriptModule() const { return m_ScriptModule.Get(); }
 
     // Cinematic mode (while the song plays): the lower bar goes, the input
@@ -325,6 +375,8 @@ private:
     bool m_CoverFadingIn = false;
     f32 m_CoverTime = 0, m_CoverDuration = 0;
     bool m_DevWeatherApplied = false;
+    f32 m_JoyTimer = -1.0f;
+    void UpdateJoy(f32 dt);
 };
 
 // Whether a gossip of the person (0..3) is new (or, with alsoRead, read)

@@ -13,8 +13,10 @@
 #include "engine/platform/media/sound_manager.h"
 #include "engine/platform/media/sound_stream.h"
 #include "game/town/kry_town.h"
+#include "game/town/kry_town_crow.h"
 #include "game/town/kry_town_effect.h"
 #include "game/town/kry_town_particles.h"
+#include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_app.h"
 
 #include <algorithm>
@@ -153,8 +155,76 @@ void KryTown::TriggerJoyParticles(bool longCheer) {
         if (auto* p = Vek::VekCast<KrYTownParticleBillboard>(b); p && p->m_Joy) p->Cue(longCheer ? 4.0f : 2.5f);
 }
 
+// The crow song: notes 0..5 and their times from the start of the winter.
+constexpr struct {
+    u8 m_Note;
+    f32 m_Time;
+} kCrowSong[KryTown::kSongLength] = {{4, 3.0f},  {0, 4.3f},  {2, 5.4f},  {3, 5.6f},  {4, 5.8f},  {0, 6.5f},
+                                     {2, 7.4f},  {3, 7.6f},  {1, 7.8f},  {3, 12.0f}, {5, 13.6f}, {2, 14.7f},
+                                     {1, 14.9f}, {3, 15.1f}, {5, 16.0f}, {2, 17.0f}, {1, 17.2f}, {0, 17.3f}};
+
+void KryTown::RegisterCrow(KryTownCrow* crow, s8 slot) {
+    if (slot < 0 || slot > 5 || u8(slot) == m_CrazyCrowSlot) return;
+    m_TownCrows[u8(slot) > m_CrazyCrowSlot ? slot - 1 : slot] = crow;
+}
+
+void KryTown::ForgetCrow(KryTownCrow* crow) {
+    for (KryTownCrow*& c : m_TownCrows)
+        if (c == crow) c = nullptr;
+}
+
+void KryTown::PlayCrowNote(u8 note, bool musical) {
+    static const char* const kNames[] = {"c", "d", "d1", "f", "g", "a"};
+    const char* name = note == kCrazyNote ? "crazy" : note < 6 ? kNames[note] : nullptr;
+    if (!name) return;
+    const std::string file = std::string("sound_kry\\caw_") + name + (musical ? "_mus" : "") + ".ogg";
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+        sounds->PlaySound(VekString(file.c_str()), 1.0f, 0.0f, 1.0f, 0);
+}
+
+bool KryTown::CrowCaw(s8 slot) {
+    if (slot < 0) {
+        PlayCrowNote(u8(m_Random.Next() % 6u), false);
+        return false;
+    }
+    if (m_WinterTimer >= 0) return false;
+    const u8 note = u8(slot) >= m_CrazyCrowSlot ? u8(slot - 1) : u8(slot);
+    bool sung = false;
+    if (note == kCrowSong[m_CrowSongPos].m_Note) {
+        ++m_CrowSongPos;
+        PlayCrowNote(note, true);
+        sung = true;
+    } else {
+        // A broken song sounds crazy; a wrong first note only plain.
+        PlayCrowNote(m_CrowSongPos > 0 ? kCrazyNote : note, false);
+        m_CrowSongPos = 0;
+    }
+    if (m_CrowSongPos == kNotesToWinter) {
+        m_CrowSongPos = 0;
+        if (LumAchievManager::Exists()) LumAchievManager::Get()->AddProgress(2, 1);
+        StartWinter();
+        sung = false;
+    }
+    return sung;
+}
+
+void KryTown::UpdateWinterSong() {
+    if (m_CrowSongPos >= kSongLength || m_WinterTimer <= kCrowSong[m_CrowSongPos].m_Time) return;
+    const u8 n = kCrowSong[m_CrowSongPos].m_Note;
+    CrowCaw(s8(n));
+    // The crow that sings the note on a click is town crow n.
+    if (n < 5 && m_TownCrows[n]) m_TownCrows[n]->Caw(true);
+    ++m_CrowSongPos;
+}
+
+void KryTown::ResetCrowNotes() {
+    for (KryTownCrow* c : m_TownCrows)
+        if (c) c->ResetNotes();
+}
+
 void KryTown::StartWinter() {
     m_WinterTimer = 0;
+    m_CrowSongPos = 0;
     m_Interaction = false;
     KryPlayTownMusic("music\\caw_winter_seq.ogg", 0.5f);
     AddEffect("snow", "effects\\town_snow.vek", kSnowNear);
@@ -195,7 +265,10 @@ void KryTown::UpdateAtmosphere(f32 dt) {
         if (m_WinterTimer > kWinterEnds) {
             m_WinterTimer = -1;
             if (LumApp* app = LumApp::Get()) app->PlayMusic("music\\town.ogg", 0, nullptr, false, 0.0f, 0.5f);
+            m_CrowSongPos = 0;
             m_Interaction = true;
+        } else {
+            UpdateWinterSong();
         }
     }
 }
@@ -256,6 +329,6 @@ void KryTownClassic::ApplyDevWeather() {
     if (has("day")) m_DayPhase = -m_Clock / m_DayLength;
     if (has("snow")) StartWinter();
     if (has("song")) PlayTownSong();
-    if (has("joy")) TriggerJoyParticles(true);
+    if (has("joy")) StartJoy(2);
     Root::Get()->Log(Vek::kLogInfo, "KryDev -> town weather %s", dev);
 }

@@ -13,8 +13,10 @@
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_io.h"
 #include "engine/platform/media/sound_manager.h"
+#include "engine/platform/media/sound_stream.h"
 #include "game/generation/kry_record_io.h"
 #include "game/town/kry_town.h"
+#include "game/town/kry_town_sky.h"
 #include "launcher/core/lum_app.h"
 
 #include <algorithm>
@@ -103,6 +105,21 @@ constexpr LayerRow kLayerTable[] = {
     {"Moon", "cathedral2.ptx", 5, false, 0, 1.0f, false},
 };
 
+// The crows by billboard name: perch (town units), texture, first polygon, slot.
+struct CrowRow {
+    const char* m_Name;
+    f32 m_X, m_Y;
+    const char* m_File;
+    s32 m_Polygon;
+    s8 m_Slot;
+};
+constexpr CrowRow kCrowTable[] = {
+    {"town_bill_7", 500, -585, "crows.ptx", 1, 0},    {"town_bill_7", 900, -585, "crows.ptx", 1, 1},
+    {"town_bill_7", 1400, -585, "crows.ptx", 1, 2},   {"town_bill_7", 1750, -585, "crows.ptx", 1, 3},
+    {"town_bill_7", 2150, -585, "crows.ptx", 1, 4},   {"town_bill_7", 2550, -585, "crows.ptx", 1, 5},
+    {"chsel_tree_0", -3350, 190, "crows.ptx", 1, -1}, {"chsel_tree_0", -3230, 40, "crows.ptx", 1, -1},
+};
+
 }  // namespace
 
 VEK_IMPLEMENT_CLASS(
@@ -187,7 +204,33 @@ KrYTownBillboard::KrYTownBillboard(const VekString& name) : Vek::DynGroupHelper<
     m_FrameGroup.m_Flags = Vek::kGroupHoldsRefs | Vek::kGroupSerialized;
 }
 
-KrYTownBillboard::~KrYTownBillboard() = default;
+KrYTownBillboard::~KrYTownBillboard() {
+    if (m_Town)
+        for (auto& c : m_Crows) m_Town->ForgetCrow(c.get());
+}
+
+void KrYTownBillboard::CreateCrows() {
+    m_Crows.clear();
+    for (const CrowRow& row : kCrowTable)
+        if (GetName() == row.m_Name) {
+            m_Crows.push_back(std::make_unique<KryTownCrow>());
+            m_Crows.back()->Init(this, {row.m_X, row.m_Y, 0}, row.m_Polygon, row.m_Slot,
+                                 VekString(kPolyFolder) + row.m_File);
+        }
+}
+
+void KrYTownBillboard::UpdateCrows(f32 dt) {
+    for (auto& c : m_Crows) c->Update(dt);
+}
+
+void KrYTownBillboard::DrawCrows(f32 s) {
+    for (auto& c : m_Crows) c->Draw(s);
+}
+
+void KrYTownBillboard::DrawCrowsFront(f32 s) {
+    for (auto& c : m_Crows)
+        if (c->m_Active) c->DrawFront(s);
+}
 
 void KrYTownBillboard::SetPolygonTexture(const VekString& path) {
     m_TexturePath = path;
@@ -224,6 +267,8 @@ void KrYTownBillboard::PostLoad() {
     Vek::DynGroupHelper<Vek::Object>::PostLoad();
     if (auto* town = static_cast<KryTown*>(FindParent(VekString(), KryTown::StaticGetClass(), true))) m_Town = town;
     InitFromFrames();
+    CreateCrows();
+    for (auto& c : m_Crows) c->AttachToTown(m_Town);
 }
 
 void KrYTownBillboard::AddLayer(s32 polygon, bool glow, u8 light, bool hidden, const char* file, f32 scale) {
@@ -298,6 +343,7 @@ bool KrYTownBillboard::Update(VekTime dt, f32 t) {
     if (!m_UpdateOn) return true;
     if (m_FrameGroup.Size() != 1 && t != m_T) SetInterpolation(t, false);
     m_T = t;
+    UpdateCrows(dt);
     return true;
 }
 
@@ -350,11 +396,13 @@ bool KrYTownBillboard::Render(VekTime) {
     G::ResetTransform();
     G::TranslateTransform3D(0, 0, m_Pos.m_Z);
     const f32 s = ArtScale();
+    DrawCrows(s);
     if (m_Texture) {
         G::SetPrimitiveKind(1);
         for (const Layer& layer : m_Layers)
             if (!layer.m_Hidden) DrawLayer(layer, s);
     }
+    DrawCrowsFront(s);
     return true;
 }
 
@@ -418,6 +466,18 @@ bool KrYTownMoonBillboard::Update(VekTime dt, f32 t) {
     if (!m_UpdateOn) return true;
     const bool r = KrYTownBillboard::Update(dt, t);
     KryTownSmooth(m_Pos, m_Velocity, m_TargetPos, kGlideOmega, dt);
+    return r;
+}
+
+bool KrYTownMoonBillboard::Render(VekTime dt) {
+    const bool r = KrYTownBillboard::Render(dt);
+    if (KrYTownCloudsBillboard* clouds = KrYTownCloudsBillboard::Get()) {
+        clouds->m_MoonPosition = Vek::Point2D_f32(m_Pos.m_X, m_Pos.m_Y);
+        clouds->m_MoonScale = ArtScale();
+        clouds->m_CloudOffset =
+            Vek::Point3D_f32(m_Pos.m_X - m_InitialPos.m_X, m_Pos.m_Y - m_InitialPos.m_Y, m_Pos.m_Z - m_InitialPos.m_Z);
+        clouds->m_CloudFog = GetFogAmount();
+    }
     return r;
 }
 
@@ -705,9 +765,33 @@ void KrYTownCharacterBillboard::UpdateClick() {
     if (m_Town->IsFirstActionPressed()) m_Town->OnTargetClicked(m_Person);
 }
 
+KrYTownCharacterBillboard::~KrYTownCharacterBillboard() { StopVoice(); }
+
+void KrYTownCharacterBillboard::StopVoice() {
+    if (!m_Voice) return;
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists()) sounds->FadeStream(m_Voice, -1.0f, 0.0f, 0.3f);
+    m_Voice->Release();
+    m_Voice = nullptr;
+}
+
+Vek::SoundStream* KrYTownCharacterBillboard::Talk(const VekString& path) {
+    StopVoice();
+    m_Talking = false;
+    Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists();
+    if (path.empty() || !sounds) return nullptr;
+    if (!(m_Voice = sounds->GetStream(path, nullptr, true, true))) return nullptr;
+    m_Voice->Play(false, 0);
+    m_Voice->SetVolume(0.8f);
+    m_Talking = true;
+    return m_Voice;
+}
+
 bool KrYTownCharacterBillboard::Update(VekTime dt, f32 t) {
     const bool r = KrYTownBillboard::Update(dt, t);
     m_AnimTime += dt;
+    // The figure talks while its line plays: the town's music comes back
+    // when it ends.
+    if (m_Talking && (!m_Voice || !m_Voice->IsPlaying())) m_Talking = false;
     if (m_Nod > 0) m_Nod = std::max(0.0f, m_Nod - dt);
     if (m_Reveal >= 0) {
         m_Reveal -= dt;

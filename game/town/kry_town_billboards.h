@@ -11,11 +11,17 @@
 #include "engine/graphics/textures/polygon_texture.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/particles/effect_inst_obj.h"
+#include "game/town/kry_town_crow.h"
+
+#include <memory>
 
 #include <vector>
 
 class KryTown;
 class KryTownCameraFrame;
+namespace Vek {
+class SoundStream;
+}
 
 // The billboard's place and fog for one camera frame (whose name it bears).
 class KryTownBillboardFrame : public Vek::Object {
@@ -70,6 +76,12 @@ class KrYTownBillboard : public Vek::DynGroupHelper<Vek::Object> {
     // The layers that the billboard's name stands for.
     virtual void SetupLayers();
     f32 GetFogAmount() const { return m_Fog; }
+    // The crows that perch on the billboard by its name.
+    void CreateCrows();
+    const std::vector<std::unique_ptr<KryTownCrow>>& GetCrows() const { return m_Crows; }
+    void UpdateCrows(f32 dt);
+    void DrawCrows(f32 s);
+    void DrawCrowsFront(f32 s);
 
     void SetCameraFrames(KryTownCameraFrame* from, KryTownCameraFrame* to, bool snap, f32 t);
     void AddFrameForCameraFrame(KryTownCameraFrame* frame);
@@ -104,6 +116,7 @@ protected:
 
     Vek::StdListDynGroup<KryTownBillboardFrame> m_FrameGroup;
     std::vector<Layer> m_Layers;
+    std::vector<std::unique_ptr<KryTownCrow>> m_Crows;
     Vek::RefPtr<Vek::PolygonTexture> m_Texture;
     VekString m_TexturePath;
     KryTownBillboardFrame* m_From = nullptr;
@@ -134,11 +147,13 @@ public:
     Vek::Point3D_f32 m_TargetPos, m_Velocity;
 };
 
-// The moon's place: it does not draw itself.
+// The moon's place: it does not draw itself; the clouds draw the moon.
 class KrYTownMoonBillboard : public KrYTownGlidingBillboard {
     VEK_DECLARE_CLASS(KrYTownMoonBillboard)
     explicit KrYTownMoonBillboard(const VekString& name = VekString("unnamed"));
     bool Update(VekTime dt, f32 t) override;
+    // Hands the clouds the moon's place, size, displacement and fog.
+    bool Render(VekTime dt) override;
     void InitFromFrames() override;
 
     Vek::Point3D_f32 m_InitialPos;
@@ -210,10 +225,15 @@ class KrYTownPortalBillboard : public KrYTownBillboard {
 class KrYTownCharacterBillboard : public KrYTownBillboard {
     VEK_DECLARE_CLASS(KrYTownCharacterBillboard)
     explicit KrYTownCharacterBillboard(const VekString& name = VekString("unnamed"));
+    ~KrYTownCharacterBillboard() override;
     bool Update(VekTime dt, f32 t) override;
     bool Render(VekTime dt) override;
     void Hello(bool silent);
     void Nod() { m_Nod = 0.6f; }
+    // Speaks the voice line of the path (an empty path stops the voice);
+    // the figure talks while the line plays. The stream, or null.
+    Vek::SoundStream* Talk(const VekString& path);
+    bool IsTalking() const { return m_Talking; }
     static KrYTownCharacterBillboard* ForPerson(s32 person);
 
     s32 m_Person = 0;
@@ -224,6 +244,7 @@ class KrYTownCharacterBillboard : public KrYTownBillboard {
     Vek::Point2D_f32 m_ClickTopLeft, m_ClickBottomRight;
     bool m_Shown = false, m_HouseOpened = false, m_Hovered = false;
     f32 m_Nod = 0, m_Reveal = -1.0f;
+    bool m_Talking = false;
 
     // The markers over the person: kGossipMarker a new gossip, kServiceMarker
     // a service to buy. A shown marker's fade rises from the person's start
@@ -244,6 +265,8 @@ protected:
     void UpdateMarkers(f32 dt);
     Vek::RefPtr<Vek::Texture> m_Markers;
     void UpdateClick();
+    void StopVoice();
+    Vek::SoundStream* m_Voice = nullptr;
     // Drawing state for the house at the billboard's depth; the art scale.
     f32 BeginHouse();
 };

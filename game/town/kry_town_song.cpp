@@ -5,15 +5,18 @@
 #include "engine/core/script/script_file.h"
 #include "engine/core/script/script_manager.h"
 #include "engine/core/script/script_module.h"
+#include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
-#include "launcher/core/lum_app.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/town/kry_town.h"
+#include "game/town/kry_town_crow.h"
 #include "game/town/kry_town_effect.h"
+#include "launcher/core/lum_app.h"
 
+#include <algorithm>
 #include <string>
 
 using Vek::Root;
@@ -52,10 +55,15 @@ void AddParticleScreenSpaceInstance(asIScriptGeneric* gen) {
 void KillParticleScreenSpaceInstance(asIScriptGeneric* gen) {
     if (KryTownClassic* t = Town()) t->StopEffect(Str(gen, 0).c_str(), KryTown::kScreenEffects);
 }
-// The town's crows come with their billboards; until then a crow number
-// finds no crow and nothing happens.
-void CawCrow(asIScriptGeneric*) {}
-void ExplodeCrow(asIScriptGeneric*) {}
+// A crow number without a town crow does nothing.
+void CawCrow(asIScriptGeneric* gen) {
+    if (KryTownClassic* t = Town())
+        if (KryTownCrow* c = t->GetTownCrow(s32(gen->GetArgDWord(0)))) c->Caw(true);
+}
+void ExplodeCrow(asIScriptGeneric* gen) {
+    if (KryTownClassic* t = Town())
+        if (KryTownCrow* c = t->GetTownCrow(s32(gen->GetArgDWord(0)))) c->Explode();
+}
 void SetMusic(asIScriptGeneric* gen) { KryPlayTownMusic(Str(gen, 0).c_str(), gen->GetArgFloat(1)); }
 void PlaySubtitles(asIScriptGeneric* gen) {
     if (auto play = KryGetMonsterHooks().m_PlaySubtitles) play(Str(gen, 0).c_str());
@@ -178,6 +186,7 @@ bool KryTownClassic::PlayTownSong() {
     m_TownSongPlaying = true;
     SetCinematicMode(true);
     m_Interaction = false;
+    ResetCrowNotes();
     m_NormalWindTime = {kEndlessCalm, kEndlessCalm + 1};
     m_GustTimer = kEndlessCalm;
     Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> the town song begins");
@@ -214,6 +223,12 @@ void KryTownClassic::AnimateToFrame(const VekString& frame, f32 seconds) {
 void KryTownClassic::FadeVolumetric(bool fadeIn, f32 seconds) {
     m_CoverFadingIn = fadeIn;
     m_CoverTime = m_CoverDuration = seconds;
+}
+
+f32 KryTownClassic::GetVolumetricFade() const {
+    if (!m_TownSongPlaying || m_CoverDuration <= 0) return 0;
+    const f32 f = std::clamp(m_CoverTime / m_CoverDuration, 0.0f, 1.0f);
+    return m_CoverFadingIn ? 1.0f - f : f;
 }
 
 void KryTownClassic::ForceGust() {
@@ -280,10 +295,65 @@ void KryTownClassic::UpdateCinematicSkip(f32 dt) {
     input.m_UnblockAtEndOfFrame = 1;
 }
 
+namespace {
+
+void PlayCheerStream(const char* path) {
+    if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists()) sounds->PlayStream(1.0f, VekString(path), 0);
+}
+
+}  // namespace
+
+void KryTownClassic::StartJoy(s8 kind) {
+    if (kind < 0) return;
+    m_Interaction = false;
+    // The persons cheer (they nod); a closed house opens for its person.
+    for (s32 person : {kTownBarmaid, kTownHealer, kTownGypsy, kTownSage}) {
+        if ((person == kTownHealer || person == kTownGypsy) && !IsHouseOpened(person))
+            RevealNPC(false, person);
+        else
+            PlayNod(person);
+    }
+    PlayCheerStream(kind == 2 ? "music\\jingle_victory.ogg" : "music\\jingle_victory_short.ogg");
+    TriggerJoyParticles(kind == 2);
+    m_JoyTimer = 0;
+    for (const char* s :
+         {"sound_kry\\town_cheers.ogg", "voices\\healer_joy.ogg", "voices\\sage_joy.ogg", "voices\\fortune_joy.ogg"})
+        PlayCheerStream(s);
+    Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> the town cheers");
+}
+
+void KryTownClassic::UpdateJoy(f32 dt) {
+    const f32 t0 = m_JoyTimer, t1 = m_JoyTimer += dt;
+    static const struct {
+        f32 m_At;
+        const char* m_Voice;
+    } kVoices[] = {{1.5f, "voices\\barmaid_joy.ogg"},
+                   {3.5f, "voices\\healer_joy.ogg"},
+                   {5.0f, "voices\\fortune_joy.ogg"},
+                   {6.5f, "voices\\sage_joy.ogg"}};
+    for (const auto& v : kVoices)
+        if (t0 < v.m_At && t1 >= v.m_At) PlayCheerStream(v.m_Voice);
+    if (t1 < 10.0f) return;
+    m_JoyTimer = -1;
+    m_Interaction = true;
+}
+
+void KryTownClassic::CelebrateQuest(u8 tileset) {
+    if (tileset < 128) StartJoy(2);
+}
+
 bool KryTownClassic::Update(VekTime dt) {
     if (m_Cinematic && m_Enabled && m_Active) UpdateCinematicSkip(f32(dt));
+    // The cheer holds the player's input while it lasts.
+    if (m_JoyTimer >= 0 && m_Enabled && m_Active) {
+        Root::Get()->GetInput().m_InputBlocked = true;
+        UpdateJoy(dt);
+    }
     const bool ok = KryTown::Update(dt);
-    if (m_TownSongPlaying && m_Enabled && m_Active) UpdateFunctionCalls(dt);
+    if (m_TownSongPlaying && m_Enabled && m_Active) {
+        UpdateFunctionCalls(dt);
+        if (m_CoverTime > 0) m_CoverTime = std::max(0.0f, m_CoverTime - dt);
+    }
     return ok;
 }
 

@@ -8,6 +8,7 @@
 #include "game/town/kry_town.h"
 #include "game/town/kry_town_billboards.h"
 #include "game/town/kry_town_particles.h"
+#include "game/town/kry_town_sky.h"
 #include "tools/content/canvas.h"
 #include "tools/content/texture_source.h"
 
@@ -209,6 +210,31 @@ void AddParticles(Layout& l) {
     }
 }
 
+// Single trees before the town's houses and beside the heroes, swaying by
+// the wind about their feet.
+void AddTrees(Layout& l) {
+    struct Place {
+        const char* m_Name;
+        u32 m_Polygon;
+        Point3D_f32 m_At;
+        f32 m_Offset;
+    };
+    static const Place kPlaces[] = {
+        {"town_tree_0", 20, {-750, -150, 200}, 0.0f},
+        {"town_tree_1", 21, {2800, -150, 250}, 3.7f},
+        {"town_tree_2", 22, {3350, -100, 450}, 7.1f},
+        {"chsel_tree_0", 23, {-3300, -150, 400}, 11.3f},
+    };
+    for (const Place& p : kPlaces) {
+        auto* t = new KrYTownTreeBillboard(VekString(p.m_Name));
+        t->m_PolygonNumber = p.m_Polygon;
+        t->m_Anchor = Vek::Point2D_f32(p.m_At.m_X, p.m_At.m_Y - 450);
+        t->m_SkewNoiseOffset = p.m_Offset;
+        t->m_SkewScale = 0.35f;
+        AddBillboard(l, t, p.m_At, 600, 900, 120, "town2.ptx", 0.0f);
+    }
+}
+
 std::string Save(Vek::Object* root) {
     RefPtr<Vek::VectorFile> file(new Vek::VectorFile);
     Vek::BasicSerializator ser(file.Get(), false);
@@ -293,20 +319,106 @@ bool BuildTown(Context& ctx, const VekString& entry) {
         const Canvas& space = art.Image(kSpace);
         moon.Ellipse(8, 8, 112, 112, 0xFFF4EEDAu);
         if (!space.Empty()) moon.Draw(space, 200, 200, 64, 64, 8, 8, 112, 112, 0x40FFFFFFu);
+        moon.MaskEllipse(8, 8, 112, 112);
     }
+    // The clouds: soft heaps of grey-blue puffs, lit from above, each of
+    // its own shape; the moon's halo.
+    std::vector<Picture> sky = {{1, mountains}, {3, Glow(128, 128, 0xFFE8F0FFu)}, {5, moon}};
+    for (u32 n = 6; n <= 15; ++n) {
+        const s32 w = 160 + s32(n % 4) * 32, h = 56 + s32(n % 3) * 12;
+        Canvas c(w, h);
+        u32 r = n * 2654435761u;
+        auto next = [&r] { return r = r * 1103515245u + 12345u, (r >> 8) & 0xFFFF; };
+        for (s32 i = 0; i < 9; ++i) {
+            const s32 pw = w / 3 + s32(next() % u32(w / 4)), ph = h / 2 + s32(next() % u32(h / 3));
+            const s32 px = s32(next() % u32(w - pw)), py = h - ph - s32(next() % u32(h / 4 + 1));
+            c.Ellipse(px, py, pw, ph, 0x30A8B0C4u);
+            c.Ellipse(px + pw / 8, py + ph / 10, pw * 3 / 4, ph / 2, 0x28E0E6F0u);
+        }
+        sky.push_back({n, c});
+    }
+    // A crow of our own, in five pieces of one size: body, eyes, both with
+    // the beak open, and its claws over the perch.
+    auto crow = [](bool open, bool eyes, bool claws) {
+        Canvas c(28, 24);
+        if (claws) {
+            c.Line(11, 19, 10, 23, 1.5f, 0xFF3A3020u);
+            c.Line(15, 19, 16, 23, 1.5f, 0xFF3A3020u);
+            return c;
+        }
+        if (eyes) {
+            c.Ellipse(19, 5, 3, 3, 0xFFF0E8C0u);
+            return c;
+        }
+        c.Ellipse(3, 8, 17, 12, 0xFF16161Cu);
+        c.Triangle(3, 12, 0, 18, 7, 16, 0xFF16161Cu);
+        c.Ellipse(14, 2, 10, 10, 0xFF1C1C24u);
+        if (open) {
+            c.Triangle(22, 5, 28, 3, 23, 8, 0xFF504030u);
+            c.Triangle(22, 8, 28, 11, 22, 10, 0xFF504030u);
+        } else {
+            c.Triangle(22, 5, 28, 7, 22, 9, 0xFF504030u);
+        }
+        return c;
+    };
     bool ok = true;
+    ok &= WritePolygonTexture(ctx, "crows",
+                              {{1, crow(false, false, false)},
+                               {2, crow(false, true, false)},
+                               {3, crow(true, false, false)},
+                               {4, crow(true, true, false)},
+                               {5, crow(false, false, true)}});
     ok &= WritePolygonTexture(ctx, "cathedral1",
                               {{1, ruin(294, 351)},
                                {26, Glow(120, 120, 0xFFFFD080u)},
                                {28, Glow(74, 88, 0xFFFFFFFFu)},
                                {29, ruin(294, 351)}});
-    ok &= WritePolygonTexture(ctx, "cathedral2", {{1, mountains}, {5, moon}});
+    ok &= WritePolygonTexture(ctx, "cathedral2", sky);
+    // The haze bands over the sky: the art's fog, the upper half for the
+    // band behind the clouds, the lower for the one before them.
+    {
+        Canvas haze(512, 256);
+        const Canvas& fog = art.Image(kFog);
+        if (!fog.Empty()) {
+            haze.Draw(fog, 0, 0, fog.Width(), fog.Height() / 2, 0, 0, 512, 128, 0x50FFFFFFu);
+            haze.Draw(fog, 0, fog.Height() / 2, fog.Width(), fog.Height() / 2, 0, 128, 512, 128, 0x40FFFFFFu);
+        }
+        ok &= BuildPictureTexture(ctx, VekString("textures\\town\\hazes_center.tex"), haze);
+    }
+    // The moonlight's fans, one for each view: soft rays falling from the
+    // hot spot at the top.
+    {
+        std::vector<SheetSprite> fans;
+        for (s32 k = 0; k < 3; ++k) {
+            const s32 w = 40, h = 28;
+            Canvas c(w, h);
+            u32 r = 17u + u32(k) * 31u;
+            for (s32 i = 0; i < 5; ++i) {
+                r = r * 1103515245u + 12345u;
+                const f32 end = 4.0f + f32(i) * 8.0f + f32((r >> 8) % 4), spread = 0.8f + f32((r >> 12) % 2);
+                c.Triangle(20, 0, end - spread, f32(h), end + spread, f32(h), 0x22E8F0FFu);
+            }
+            c.Blur(0, 0, w, h, 1);
+            // The rays fade out towards their ends.
+            for (s32 y = 0; y < h; ++y)
+                for (s32 x = 0; x < w; ++x) {
+                    const u32 p = c.At(x, y);
+                    c.Set(x, y, (p & 0x00FFFFFFu) | (u32(((p >> 24) * u32(h - y)) / u32(h)) << 24));
+                }
+            fans.push_back({c, 20, 0});
+        }
+        ok &= WriteSpriteSheet(ctx, VekString("textures\\town\\town_hazes.tex"), fans, 256);
+    }
     ok &= WritePolygonTexture(ctx, "town2",
                               {{1, hut(140, 137)},
                                {2, windows(140, 137)},
                                {14, grove(1024, 300, 0, true)},
                                {15, lampGlows(1024, 300, 60, 340, 300 - 131, 56)},
-                               {16, lampGlows(1024, 300, 230, 680, 300 - 131, 40)}});
+                               {16, lampGlows(1024, 300, 230, 680, 300 - 131, 40)},
+                               {20, tree(0, 100)},
+                               {21, tree(5, 100)},
+                               {22, tree(6, 100)},
+                               {23, tree(1, 100)}});
     ok &= WritePolygonTexture(ctx, "town3",
                               {{1, hut(140, 137, 0xFFB0B0B0u)},
                                {12, windows(140, 137)},
@@ -377,6 +489,12 @@ bool BuildTown(Context& ctx, const VekString& entry) {
                  0.0f);
     AddBillboard(l, new KrYTownBillboard(VekString("chsel_bill_3")), {0, -1150, -1800}, 8000, 1000, 1024, nullptr,
                  0.0f);
+    // The night sky before the sky picture: haze, clouds and the moon. It
+    // reaches down only a little below the tree line: what lies behind the
+    // trees and mountains is not drawn for nothing.
+    AddBillboard(l, new KrYTownCloudsBillboard(VekString("clouds")), {1300, 5800, 29990}, 40000, 6400, 1024, nullptr,
+                 0);
+    AddTrees(l);
     AddParticles(l);
     const std::string bytes = Save(town.Get());
     if (bytes.empty()) return ctx.Error(entry, "cannot be written");

@@ -24,3 +24,10 @@ effect effects\town_leaves.vek time=1 loops=-1
 effect effects\town_fireworks.vek time=0.8 loops=-1
   radial 2 burst=40 life=0.8,1.4 speed=80,160 angle=-180,180 gravity=0,-60 size=1.2,0.3 alpha=255,0,0.6 color=FFE080,FF4020 blend=add
   radial 7 burst=3 life=0.3,0.5 speed=0,20 angle=-180,180 size=2.5,1 alpha=230,0,0.5 color=FFFFFF,FFC040 blend=add
+
+# A crow's rising notes when it sings (it stays silent until reset), and the
+# feathers of a crow that bursts.
+effect effects\town_crow_note.vek time=1 loops=0
+  radial 7 burst=3 life=0.9,1.3 speed=10,30 angle=-40,40 gravity=0,-50 size=0.5,0.25 alpha=230,0.1,0.5 color=FFFFFF,FFE8A0 blend=add
+effect effects\town_feathers.vek time=1 loops=0
+  radial 6 burst=24 life=1.2,2.0 speed=60,140 angle=-180,180 gravity=0,60 size=0.6,0.5 alpha=255,0,0.4 color=202024,101014 spin=200 blend=alpha

@@ -8,6 +8,7 @@
 #include "engine/core/script/script_module.h"
 #include "engine/particles/effect_inst_obj.h"
 #include "engine/particles/particle_effect.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/town/kry_town.h"
 #include "game/town/kry_town_billboards.h"
 #include "game/town/kry_town_effect.h"
@@ -336,3 +337,34 @@ TEST_F(TownAtmosphere, TheTavernSignSwingsWithTheWindAndTheTownShowsTheBarmaid) 
     EXPECT_TRUE(m_Town->IsCharacterShown(kTownBarmaid));
     EXPECT_TRUE(tavern->m_HouseOpened);
 }
+
+namespace {
+
+TEST_F(TownAtmosphere, TheTownCheersAFinishedQuestForTenSecondsHoldingTheInput) {
+    MakeTown(7);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    const bool blocked = input.m_InputBlocked;
+    Vek::RefPtr<KrYTownGypsyBillboard> gypsy(new KrYTownGypsyBillboard(VekString("gypsy")));
+    gypsy->AttachToTown(m_Town.Get());
+    m_Town->StartJoy(-1);
+    EXPECT_FALSE(m_Town->IsCheering());
+    auto celebrate = KryGetGameHooks().m_TownCelebrateQuest;
+    ASSERT_NE(celebrate, nullptr);
+    celebrate(200);
+    EXPECT_FALSE(m_Town->IsCheering()) << "no quest of that tileset";
+    celebrate(1);
+    EXPECT_TRUE(m_Town->IsCheering());
+    EXPECT_FALSE(m_Town->m_Interaction);
+    // The fortune teller's closed house opens for her cheer.
+    EXPECT_TRUE(gypsy->m_HouseOpened);
+    input.m_InputBlocked = false;
+    Run(9.9f);
+    EXPECT_TRUE(input.m_InputBlocked);
+    EXPECT_TRUE(m_Town->IsCheering());
+    Run(0.2f);
+    EXPECT_FALSE(m_Town->IsCheering());
+    EXPECT_TRUE(m_Town->m_Interaction);
+    input.m_InputBlocked = blocked;
+}
+
+}  // namespace
