@@ -392,6 +392,21 @@ TEST_F(NpcWindow, AnInsaneHeroHurtInTheLevelBuysHisHealthAtTheHealer) {
     from = Mark();
     ASSERT_TRUE(ClickUntil(display, x, y, "KryOpenNPCWindow -> the window of person 0 opens", from))
         << Log().substr(from);
+    // Met on the way back (her vials are low), she tells her gossip first:
+    // once it is told the window closes and opens again on her services.
+    if (Log().find("KryGUINPCFrame -> the page of person 0 in mode 2", from) != std::string::npos) {
+        ASSERT_TRUE(WaitForLog(m_Pid, " KryGUIGossipControls::SetupLayout", 5000, from)) << Log().substr(from);
+        for (int i = 0; i < 4; ++i) Settle();
+        size_t closed = Mark();
+        ASSERT_TRUE(ClickUntil(display, kWindowX + 567, kWindowY + 34, "KryGUINPCFrame -> the window closes", closed))
+            << Log().substr(closed);
+        Settle();
+        from = Mark();
+        ASSERT_TRUE(ClickUntil(display, x, y, "KryOpenNPCWindow -> the window of person 0 opens", from))
+            << Log().substr(from);
+        ASSERT_EQ(Log().find("KryGUINPCFrame -> the page of person 0 in mode 2", from), std::string::npos)
+            << Log().substr(from);
+    }
     for (int i = 0; i < 4; ++i) Settle();
     KeepPicture(Still(display, window), "npc_insane_healer");
     // The health service stands first on an insane hero's page.

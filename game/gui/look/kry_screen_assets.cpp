@@ -158,6 +158,7 @@ const std::vector<KryScreenFile>& Files() {
         {"the game-length frame", "frames\\flexiframe_freeplay.proto_frm"},
         {"the game-length frame", "frames\\aboutflexi.proto_frm"},
         {"the game-length frame", "frames\\difficulty_unlocked.proto_frm"},
+        {"the game-length frame", "frames\\flexiframe_dice_tooltip.proto_frm"},
         {"the game-length frame", "effects\\aboutflexi_back.vek"},
         {"the game-length frame", "music\\jingle_about_flexi.ogg"},
         {"the review question", "frames\\review_frame.proto_frm"},

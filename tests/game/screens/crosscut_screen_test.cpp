@@ -755,6 +755,10 @@ TEST_F(SummaryTest, AnAvatarHandedBackFliesOntoTheSummaryBeforeTheUnlockIsDone) 
     for (; frames < 80 && summary->m_Unlocking; ++frames) summary->UpdateAt(0.05f, 0, 0, 0);
     EXPECT_FALSE(summary->m_Unlocking) << "it landed";
     EXPECT_GE(frames, 30) << "after its flight of 1.8 s";
+    // It lets itself go after its 2.5 s.
+    Vek::WeakPtr<AvatarFlyer> gone(flyer);
+    for (int i = 0; i < 40 && gone.Get(); ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_FALSE(gone.Get());
 }
 
 TEST_F(SummaryTest, AfterAnUnlockTheResearchWordWaitsThenOkOrItsButtonsDismissIt) {
