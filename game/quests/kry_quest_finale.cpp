@@ -183,7 +183,7 @@ void KryCookQuestCtrlObj::QuestBossDeath() {
     dungeon->StartCameraBlend(8.0f, 2.0f, 120.0f, 120.0f);
     dungeon->SetCinematicMode(true, 0);
     if (KryCharacter* ch = Character())
-        if (KryFlexiGame* game = ch->GetOpenGame()) game->m_Flags[0] = true;
+        if (KryFlexiGame* game = ch->GetOpenGame()) game->SetQuestBossDefeated();
     const s32 type = boss->m_BossData ? boss->m_BossData->m_BossId : m_BossType;
     KryQuestBossCorpse* corpse = SpawnQuestBossCorpse(dungeon, type, boss->m_X, boss->m_Y);
     m_Corpse.Reset(corpse);

@@ -39,7 +39,9 @@ const Animation* FindAnimation(const VekString& name) {
 
 void KryCrosscutScreen::SetupHellBottom() {
     KryCharacter* ch = Character();
-    if (!ch || ch->m_FreeplayLevel != 0 || m_Pages.size() < 2) {
+    // In free play, and once hell's boss fell, no fires burn and he is gone.
+    if (!ch || ch->m_FreeplayLevel != 0 || m_Pages.size() < 2 ||
+        HellFireFade(m_QuestCompletedTimer, m_PendingTileset, m_Pages.back().m_Game.Get()) <= 0) {
         m_Archdemon = nullptr;
         m_ArchdemonShown = false;
         for (Vek::RefPtr<Vek::EffectInstObj>& flame : m_Flames) flame = nullptr;

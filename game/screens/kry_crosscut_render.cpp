@@ -79,6 +79,22 @@ void TileSprite(Vek::Texture* t, f32 x1, f32 y1, f32 x2, f32 y2, f32 originX, f3
     }
 }
 
+// Everything drawn in its scope is multiplied by a constant colour: white
+// of that alpha, or the given colour.
+struct Tint {
+    u32 m_Combine = G::GetTextureCombineMode(), m_Constant = G::GetTextureConstantColor();
+    explicit Tint(f32 alpha) : Tint(alpha >= 1 ? 0xFFFFFFFFu : (u32(alpha * 255.0f) << 24) | 0x00FFFFFFu) {}
+    explicit Tint(u32 colour) {
+        if (colour == 0xFFFFFFFFu) return;
+        G::SetTextureCombineMode(3);
+        G::SetTextureConstantColor(colour);
+    }
+    ~Tint() {
+        G::SetTextureCombineMode(m_Combine);
+        G::SetTextureConstantColor(m_Constant);
+    }
+};
+
 bool CursorIn(f32 l, f32 t, f32 r, f32 b) {
     const Vek::InputState& input = Root()->GetInput();
     const f32 x = f32(input.m_CursorX), y = f32(input.m_CursorY);
@@ -244,18 +260,7 @@ void KryCrosscutScreen::RenderButtons(VekTime param, f32 offset) {
             // Faded in by the intro: drawn through the constant colour's alpha.
             const f32 alpha = std::clamp(m_QuestButtonAlpha[k], 0.0f, 1.0f);
             if (alpha <= 0) continue;
-            struct Fade {
-                u32 m_Combine = G::GetTextureCombineMode(), m_Constant = G::GetTextureConstantColor();
-                explicit Fade(f32 a) {
-                    if (a >= 1) return;
-                    G::SetTextureCombineMode(3);
-                    G::SetTextureConstantColor((u32(a * 255.0f) << 24) | 0x00FFFFFFu);
-                }
-                ~Fade() {
-                    G::SetTextureCombineMode(m_Combine);
-                    G::SetTextureConstantColor(m_Constant);
-                }
-            } fade(alpha);
+            const Tint fade(alpha);
             b->RenderAt(param, 0, offset, 0, nullptr);
             if (b->m_Enabled) glow(b, 0x64FF6CFFu);
             // The quest's estimated play time under its button.
@@ -478,6 +483,14 @@ void KryCrosscutScreen::RenderPageBackground(f32 left, f32 top, f32 width, f32 h
 void KryCrosscutScreen::RenderArchdemon(VekTime param, f32 offset) {
     if (!m_Archdemon || !m_ArchdemonShown) return;
     const Vek::Point2D_f32 at = ArchdemonPlace();
+    // The hell quest done, he darkens to half and goes in its first two seconds.
+    u32 colour = 0xFFFFFFFFu;
+    if (m_QuestCompletedTimer >= 0 && m_PendingTileset == 2) {
+        const f32 e = Vek::EaseInOutQuad(std::clamp((2.0f - m_QuestCompletedTimer) / 2.0f, 0.0f, 1.0f));
+        const u32 grey = u32(127.0f + 128.0f * e);
+        colour = (u32(255.0f * e) << 24) | (grey << 16) | (grey << 8) | grey;
+    }
+    const Tint tint(colour);
     // A laugh shakes him.
     const f32 shake = m_LaughTimer >= 0 ? std::sin(m_LaughTimer * 47.0f) * 3.0f : 0.0f;
     m_Archdemon->RenderAt(param, at.m_X + shake, at.m_Y + offset, 0, nullptr);
@@ -490,11 +503,28 @@ void KryCrosscutScreen::RenderArchdemon(VekTime param, f32 offset) {
     }
 }
 
+f32 KryCrosscutScreen::HellFireFade(f32 completedTimer, u8 pendingTileset, const KryFlexiGame* lastGame) {
+    if (completedTimer >= 0 && pendingTileset == 2) return 1.0f - std::clamp(completedTimer - 1.0f, 0.0f, 1.0f);
+    const bool bossFell = lastGame && lastGame->IsQuestGame() && lastGame->GetTileset() == 2 &&
+                          lastGame->GetLevelCount() == 1 && lastGame->IsQuestBossDefeated();
+    return bossFell ? 0.0f : 1.0f;
+}
+
 void KryCrosscutScreen::RenderFlames(VekTime param, f32 bottom) {
+    const f32 k =
+        HellFireFade(m_QuestCompletedTimer, m_PendingTileset, m_Pages.empty() ? nullptr : m_Pages.back().m_Game.Get());
+    if (k <= 0) return;
+    const f32 flame = Vek::EaseInOutQuad(std::clamp(2.0f * (k - 0.5f), 0.0f, 1.0f)), glow = Vek::EaseInOutQuad(k);
+    if (flame <= 0) return;
     const ::GfxMatrix saved = G::GetTransform();
-    G::TranslateTransform(0, bottom);
-    for (const Vek::RefPtr<Vek::EffectInstObj>& flame : m_Flames)
-        if (flame) flame->Render(param);
+    G::TranslateTransform(0, bottom - 20.0f * glow);
+    {
+        // Additive fire: its colour fades with its alpha.
+        const u32 a = u32(255.0f * flame);
+        const Tint tint((a << 24) | (a << 16) | (a << 8) | a);
+        for (const Vek::RefPtr<Vek::EffectInstObj>& f : m_Flames)
+            if (f) f->Render(param);
+    }
     G::SetTransform(saved);
     G::SetBlendMode(G::kBlendAlpha);
 }
@@ -507,18 +537,25 @@ void KryCrosscutScreen::RenderBottomPage(VekTime param, f32 left, f32 top, f32 w
     const f32 start = left < 0 ? -(1.0f + phase) * 1536.0f : left - phase * 1536.0f;
     f32 end = start;
     while (end < left + width) end += 1536.0f;
+    // The fires die out with the hell quest: the earth reaches down instead.
+    const f32 k =
+        HellFireFade(m_QuestCompletedTimer, m_PendingTileset, m_Pages.empty() ? nullptr : m_Pages.back().m_Game.Get());
+    const f32 flame = Vek::EaseInOutQuad(std::clamp(2.0f * (k - 0.5f), 0.0f, 1.0f)), glow = Vek::EaseInOutQuad(k);
     const f32 y1 = bottom - 288.0f;
-    TileSprite(m_Backgrounds[std::min<u32>(kind, 2)].Get(), start, top, end, y1, start, y1, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    TileSprite(m_Backgrounds[std::min<u32>(kind, 2)].Get(), start, top, end, k < 1 ? bottom + 200.0f : y1, start, y1,
+               0xFFFFFFFFu, 0xFFFFFFFFu);
+    if (k <= 0) return;
     // The flames' layer, then their glow flickering with the clock.
-    TileSprite(m_Backgrounds[3].Get(), start, y1, end, bottom + 200.0f, start, y1, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    const u32 flameColour = (u32(255.0f * flame) << 24) | 0x00FFFFFFu;
+    TileSprite(m_Backgrounds[3].Get(), start, y1, end, bottom + 200.0f, start, y1, flameColour, flameColour);
     RenderArchdemon(param, bottom - f32(m_BottomY));
     if (Vek::Texture* sheet = m_CrosscutTexture.Get(); sheet && sheet->GetSprite(5)) {
         const Vek::SpriteEntry* e = sheet->GetSprite(5);
         G::SetTexture(sheet->GetDeviceTexture());
         G::SetBlendMode(G::kBlendAdditiveAlpha);
-        auto flicker = [&](f32 k) {
-            const f32 n = 0.5f + 0.5f * std::sin(m_Clock * k * 3.1f) * std::cos(m_Clock * k * 1.7f);
-            const u32 v = u32(std::clamp(n, 0.0f, 1.0f) * 255.0f);
+        auto flicker = [&](f32 f) {
+            const f32 n = 0.5f + 0.5f * std::sin(m_Clock * f * 3.1f) * std::cos(m_Clock * f * 1.7f);
+            const u32 v = u32(std::clamp(n, 0.0f, 1.0f) * 255.0f * glow);
             return (std::min<u32>(255, v / 2 + 64) << 24) | (v << 16) | ((v / 2) << 8);
         };
         G::DrawRectGradient(left, bottom - 400.0f, left + width, bottom, 0, flicker(1.67f), flicker(1.33f),

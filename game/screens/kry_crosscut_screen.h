@@ -181,6 +181,16 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // After a quest was taken: its button goes, then the picture is laid out
     // anew. The hell quest's button and puff slide with its chamber first.
     void PlayQuestReveal(f32 dt);
+    // Back from a finished quest: the picture rises to the top and the way
+    // back to the town is taken; for hell the padlock breaks and the fires
+    // die out first. True when it is over.
+    bool PlayQuestCompleted(f32 dt);
+    // The padlock on the way down starts to break (not behind a scene change).
+    void LoadPadlock();
+    // How strongly hell's fires burn (1 full, 0 out): they die out in the
+    // second second of the hell quest's completion, and stay out once its
+    // boss fell.
+    static f32 HellFireFade(f32 completedTimer, u8 pendingTileset, const KryFlexiGame* lastGame);
     // Where the hell quest's boss stands, shifted by (dx, dy).
     Vek::Point2D_f32 GetQuestBossPosition(f32 dy, f32 dx) const;
     // The player chose the level: the start's warnings first, then the start.

@@ -85,6 +85,14 @@ bool KryCrosscutScreen::Update(VekTime dt) {
             if (Vek::AppObject* hud = HudLayer(); hud && m_BackToTown)
                 hud->RemoveObject(m_BackToTown.Get(), VEK_GROUP_MULTIPLE);
     }
+    // Back from a finished quest: nothing answers the player until it is over.
+    if (m_QuestCompletedTimer >= 0) {
+        if (PlayQuestCompleted(f32(dt))) {
+            m_QuestCompletedTimer = -1;
+            Rebuild();
+        }
+        Root()->GetInput().BlockForFrame();
+    }
     UpdateState(f32(dt));
     if (m_State == kHidden) return true;
     // Zoomed out behind the game-length frame while it plans, back after it.
@@ -135,10 +143,9 @@ bool KryCrosscutScreen::Update(VekTime dt) {
     }
     // The padlock on the go-down button breaks, then the way down opens.
     if (Vek::GUIWidget* lock = m_BreakWidget.Get(); lock && m_GoDownButton) {
-        if (!m_BreakLoaded && !KryDungeonCrosscutTransition::Get()) {
-            if (auto* padlock = Vek::VekCast<KryBreakWidget>(lock)) padlock->PlayLockLoad();
-            m_BreakLoaded = true;
-            m_Clock = 0;
+        const bool hellCompleting = m_QuestCompletedTimer >= 0 && m_PendingTileset == 2;
+        if (!m_BreakLoaded && !hellCompleting) {
+            LoadPadlock();
         } else if (m_BreakLoaded && m_Clock >= kBreakDuration) {
             SetGoDownEnabled(true);
             m_GoDownButton->SetTooltipText(Text("cc_go_down_ttip"));
@@ -731,11 +738,45 @@ void KryCrosscutScreen::ReturnToTown() {
     PlaySound("sound_kry\\town_cross_trans.ogg");
     app->InsertObject(new KryTownTownTransition(), VEK_GROUP_DEFAULT, 0);
     // Back from a finished quest, the town cheers once.
-    if (m_QuestCompletedTimer >= 0) {
+    if (m_QuestCompletedTimer >= 0 && m_PendingTileset < 3)
         if (auto celebrate = KryGetGameHooks().m_TownCelebrateQuest) celebrate(m_PendingTileset);
-        m_QuestCompletedTimer = -1;
+}
+
+void KryCrosscutScreen::LoadPadlock() {
+    if (KryDungeonCrosscutTransition::Get()) return;
+    if (auto* padlock = Vek::VekCast<KryBreakWidget>(m_BreakWidget.Get())) padlock->PlayLockLoad();
+    m_BreakLoaded = true;
+    m_Clock = 0;
+}
+
+bool KryCrosscutScreen::PlayQuestCompleted(f32 dt) {
+    f32& u = m_QuestCompletedTimer;
+    f32 b;
+    if (m_PendingTileset == 2) {
+        // Two seconds for the fires to die, then the padlock breaks.
+        if (u <= 2.0f || !m_BreakWidget.Get())
+            u += dt;
+        else if (!m_BreakLoaded)
+            LoadPadlock();
+        if (u >= 3.0f && (m_Archdemon || m_Flames[0])) {
+            Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> hell's fires are out");
+            for (Vek::RefPtr<Vek::EffectInstObj>& flame : m_Flames) flame = nullptr;
+            m_Archdemon = nullptr;
+            m_ArchdemonShown = false;
+        }
+        b = std::clamp(u - 3.0f, 0.0f, 1.0f);
+    } else {
+        if (!m_BreakWidget.Get()) u += dt;
+        b = std::clamp(u - 1.0f, 0.0f, 1.0f);
+    }
+    const f32 target = f32(GetScrollTarget());
+    SetScrollPosition(s32(std::trunc((target - 150.0f) * Vek::EaseInOutQuad(1.0f - b) + 150.0f)));
+    if (b >= 0.75f && m_PendingTileset != 255) {
+        Vek::GUINotifyEvent back(kBackToTown, this);
+        OnEvent(back);
         m_PendingTileset = 255;
     }
+    return b >= 1.0f;
 }
 
 void KryCrosscutScreen::SetHeroExitMover() {

@@ -90,9 +90,11 @@ bool KryDevMakeFirstQuestGame(KryFlexiGame* game) {
     game->SetupQuestGame(Vek::GetRandomEngine().Next());
     Vek::Log(Vek::kLogInfo, "KRY_DEV_QUEST: the first game is %s at quest level %u, from mod %.1f",
              game->GetName().c_str(), unsigned(quest), f64(game->GetCurrentMod()));
-    // Its levels all passed, the crosscut's way down ends it (for what follows a quest).
+    // Its levels all passed and its boss fallen, the crosscut's way down ends it
+    // (for what follows a quest).
     if (const char* done = std::getenv("KRY_DEV_QUEST_DONE"); done && std::string_view(done) == "1") {
         game->m_LevelsOpen = s8(std::min<size_t>(game->GetLevelCount() + 1, 127));
+        game->SetQuestBossDefeated();
         Vek::Log(Vek::kLogInfo, "KRY_DEV_QUEST_DONE: the quest game's %u levels are passed",
                  unsigned(game->GetLevelCount()));
     }

@@ -125,6 +125,9 @@ class KryFlexiGame : public Vek::DynGroupHelper<Vek::Object> {
     // Set by healing and by a card put into a slot in a dungeon.
     void SetHealed() { m_Flags[0] = true; }
     void SetCardsChanged() { m_Flags[1] = true; }
+    // The quest's boss fell (cleared by the quest's set-up, saved with the game).
+    bool IsQuestBossDefeated() const { return m_Flags[0]; }
+    void SetQuestBossDefeated() { m_Flags[0] = true; }
     bool IsLevelOpen(const KryFlexiLevel* level) const;
     // 1-based, -1 when absent.
     s32 GetLevelNumber(const KryFlexiLevel* level) const;

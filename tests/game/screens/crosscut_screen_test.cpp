@@ -282,6 +282,94 @@ TEST_F(CrosscutTest, AGameCompletedLocksTheWayDownUntilItsPadlockHasBroken) {
     EXPECT_TRUE(first->IsClosed());
 }
 
+// Back from a finished quest the padlock breaks, the picture rises, the way
+// back to the town is taken and the town cheers the quest, once; nothing
+// answers the player meanwhile. In hell the fires go out with the boss.
+TEST_F(CrosscutTest, AFinishedQuestsReturnBreaksThePadlockRisesAndTheTownCheersIt) {
+    static std::vector<u8> cheered;
+    struct Hook {
+        void (*m_Kept)(u8) = KryGetGameHooks().m_TownCelebrateQuest;
+        Hook() {
+            KryGetGameHooks().m_TownCelebrateQuest = [](u8 tileset) { cheered.push_back(tileset); };
+        }
+        ~Hook() { KryGetGameHooks().m_TownCelebrateQuest = m_Kept; }
+    } hook;
+    for (s32 tileset : {0, 2}) {
+        SCOPED_TRACE(tileset);
+        cheered.clear();
+        Levels(1);
+        KryFlexiGame* quest = Open();
+        quest->SetTileset(tileset);
+        quest->SetQuestLevel(1);
+        quest->m_LevelsOpen = 2;
+        quest->SetQuestBossDefeated();
+        m_Screen->Rebuild();
+        ASSERT_TRUE(KryGetCharacterRunHooks().m_CrosscutGameCompleted);
+        KryGetCharacterRunHooks().m_CrosscutGameCompleted();
+        ASSERT_TRUE(m_Screen->m_BreakWidget.Get());
+        ShowIdle();
+        m_Screen->OnReturnFromDungeon();
+        ASSERT_EQ(m_Screen->m_QuestCompletedTimer, 0.0f);
+        Vek::InputState& input = Vek::Root::Get()->GetInput();
+        f32 cheeredAt = -1;
+        bool lockedWhileFiresBurn = true, blocked = true;
+        for (int i = 0; i < 400 && m_Screen->m_QuestCompletedTimer >= 0; ++i) {
+            input.m_InputBlocked = 0;
+            const f32 u = m_Screen->m_QuestCompletedTimer;
+            m_Screen->Update(0.05f);
+            if (m_Screen->m_QuestCompletedTimer >= 0) blocked = blocked && input.m_InputBlocked;
+            auto* lock = Vek::VekCast<KryBreakWidget>(m_Screen->m_BreakWidget.Get());
+            if (u < 2.0f && (!lock || lock->IsBreaking())) lockedWhileFiresBurn = false;
+            if (cheeredAt < 0 && !cheered.empty()) cheeredAt = u;
+        }
+        EXPECT_LT(m_Screen->m_QuestCompletedTimer, 0.0f) << "over";
+        EXPECT_TRUE(blocked);
+        EXPECT_FALSE(m_Screen->m_BreakWidget.Get()) << "the padlock broke";
+        EXPECT_EQ(cheered, std::vector<u8>{u8(tileset)});
+        EXPECT_EQ(m_Screen->GetState(), S::kFadingOut) << "on the way to the town";
+        EXPECT_EQ(m_Screen->m_PendingTileset, 255);
+        if (tileset == 2) {
+            EXPECT_TRUE(lockedWhileFiresBurn) << "the padlock waits for the fires";
+            EXPECT_GE(cheeredAt, 3.65f);
+        } else {
+            EXPECT_GE(cheeredAt, 1.7f);
+        }
+        for (Vek::Object* t : InApp("KryTownTownTransition")) m_App->RemoveObject(t, VEK_GROUP_MULTIPLE);
+        m_Screen->Show(false);
+    }
+}
+
+// How strongly hell burns: dying out in the second second of its quest's
+// completion, then out for as long as its boss lies fallen.
+TEST_F(CrosscutTest, HellsFiresDieWithItsQuestsCompletionAndStayOutOnceItsBossFell) {
+    Levels(1);
+    KryFlexiGame* hell = Open();
+    hell->SetTileset(2);
+    hell->SetQuestLevel(1);
+    Vek::RefPtr<KryFlexiGame> ordinary(new KryFlexiGame(VekString("0_maze")));
+    struct Case {
+        f32 timer;
+        u8 pending;
+        const KryFlexiGame* last;
+        bool fallen;
+        f32 k;
+    };
+    for (const Case& c :
+         {Case{0.5f, 2, hell, true, 1.0f}, Case{1.5f, 2, hell, true, 0.5f}, Case{2.5f, 2, hell, false, 0.0f},
+          Case{-1, 255, hell, true, 0.0f}, Case{-1, 255, hell, false, 1.0f}, Case{1.5f, 0, hell, false, 1.0f},
+          Case{1.5f, 0, hell, true, 0.0f}, Case{-1, 255, ordinary.Get(), true, 1.0f},
+          Case{-1, 255, nullptr, false, 1.0f}}) {
+        SCOPED_TRACE(c.timer * 1000 + c.pending * 10 + c.fallen);
+        hell->m_Flags[0] = c.fallen;
+        ordinary->m_Flags[0] = c.fallen;
+        EXPECT_FLOAT_EQ(S::HellFireFade(c.timer, c.pending, c.last), c.k);
+    }
+    // A quest game whose boss fell in one of two levels is not hell's end.
+    hell->m_Flags[0] = true;
+    Levels(2);
+    EXPECT_FLOAT_EQ(S::HellFireFade(-1, 255, hell), 1.0f);
+}
+
 TEST_F(CrosscutTest, TheCloseQuestionsAnswerClosesAbandonsOrCancels) {
     struct Case {
         bool completed;
@@ -1305,6 +1393,42 @@ TEST_F(CrosscutOnGl, FiveFiresBurnAlongTheBottomOfHell) {
     screen->Rebuild();
     for (const auto& flame : screen->m_Flames) EXPECT_FALSE(flame);
     m_Hero->m_FreeplayLevel = 0;
+}
+
+// The hell quest done, its fires and their glow die out in the second second,
+// the earth reaching down where they burned.
+TEST_F(CrosscutOnGl, HellsFiresDieOutWhenItsQuestIsDone) {
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    screen->Show(true);
+    ASSERT_TRUE(screen->m_Flames[0] && screen->m_Archdemon) << "the fire's effect and his figure in the packages";
+    screen->SetScrollPosition(1000000);
+    for (int k = 0; k < 40; ++k) screen->Update(0.05f);
+    const f32 fires = f32(screen->m_Pages.back().m_Bottom) + screen->GetPictureOffset() - 90.0f;
+    screen->m_PendingTileset = 2;
+    // The green about the fires, drawn at that time of the completion.
+    auto at = [&](f32 timer, const char* name) {
+        screen->m_QuestCompletedTimer = timer;
+        const std::vector<u32> px = Draw([&] { screen->Render(0.05f); });
+        Keep(px, name);
+        u64 bright = 0;
+        for (s32 i = 0; i < 5; ++i)
+            for (f32 y = fires - 80; y <= fires + 40; y += 2)
+                for (f32 x = 40.0f + 400.0f * f32(i); x <= 160.0f + 400.0f * f32(i); x += 2)
+                    bright += KryTest::Green(At(px, x, y));
+        return bright;
+    };
+    const u64 burning = at(0.5f, "crosscut_hell_done_0"), dying = at(1.25f, "crosscut_hell_done_1"),
+              out = at(2.5f, "crosscut_hell_done_2");
+    EXPECT_GT(burning, dying + dying / 8);
+    EXPECT_GT(dying, 3 * out);
+    EXPECT_LT(out, burning / 5) << "the earth where they burned";
+    // At its fourth second the fires and he are gone for good.
+    screen->m_QuestCompletedTimer = 3.0f;
+    screen->PlayQuestCompleted(0.05f);
+    for (const auto& flame : screen->m_Flames) EXPECT_FALSE(flame);
+    EXPECT_FALSE(screen->m_Archdemon);
+    screen->m_QuestCompletedTimer = -1;
+    screen->m_PendingTileset = 255;
 }
 
 // The hero's level as the portal level: the town portal stands after its
