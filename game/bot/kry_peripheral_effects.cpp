@@ -10,6 +10,7 @@
 #include "game/bot/kry_game_bot_start.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/dungeon/kry_dungeon.h"
 #include "game/hud/kry_death_screen.h"
 #include "game/hud/kry_gui_lower_bar.h"
 
@@ -315,6 +316,24 @@ void KryPeripheralEffects::PaintCardSlotKeys() {
     }
 }
 
+void KryPeripheralEffects::PaintAmbientZones() const {
+    const int intensity = lighting::GetConfigOptionRange("ambient", 100, 0, 100);
+    auto percent = [intensity](u8 channel) { return int(f32(channel) / 255.0f * f32(intensity)); };
+    const int r = percent(m_AmbientColor.R()), g = percent(m_AmbientColor.G()), b = percent(m_AmbientColor.B());
+    struct Zone {
+        int m_Kind, m_Zone;
+    } static constexpr kZones[] = {{lighting::kZoneHeadset, 0},
+                                   {lighting::kZoneHeadset, 1},
+                                   {lighting::kZoneMouse, 0},
+                                   {lighting::kZoneMouse, 1},
+                                   {lighting::kZoneMousemat, 0}};
+    lighting::SetTargetDevice(lighting::kDeviceAll);
+    for (const Zone& zone : kZones) lighting::SetLightingForTargetZone(zone.m_Kind, zone.m_Zone, r, g, b);
+    if (!StunEffect::Get())
+        for (int zone = 0; zone < 4; ++zone) lighting::SetLightingForTargetZone(lighting::kZoneSpeaker, zone, r, g, b);
+    lighting::SetTargetDevice(lighting::kDevicePerKeyRgb);
+}
+
 void KryPeripheralEffects::AddPoisonEffect() {
     if (IsEnabled() && !PoisonEffect::Get()) m_Effects.push_back(std::make_unique<PoisonEffect>());
 }
@@ -381,9 +400,14 @@ void KryPeripheralEffects::AddCastEffect(u8 keyCode, u32 colour) {
 }
 
 void KryPeripheralEffects::Update(VekTime dt) {
+    KryDungeon* level = KryDungeon::Get();
+    m_AmbientColor = level ? level->m_LightLayer.m_AmbientColor : Vek::Color(0xFF323232u);
     std::vector<bool> ended(m_Effects.size());
     for (size_t i = m_Effects.size(); i-- > 0;) ended[i] = !m_Effects[i]->Update(dt);
-    if (!TutorialEffect::Get()) PaintHealthManaKeys();
+    if (!TutorialEffect::Get()) {
+        PaintHealthManaKeys();
+        PaintAmbientZones();
+    }
     for (size_t i = m_Effects.size(); i-- > 0;)
         if (ended[i]) m_Effects.erase(m_Effects.begin() + std::ptrdiff_t(i));
     if (!TutorialEffect::Get()) PaintCardSlotKeys();

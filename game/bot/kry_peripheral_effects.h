@@ -154,6 +154,9 @@ public:
     static void PaintHealthManaKeys();
     // The keys of the lower bar's ten card slots in their cards' colours.
     static void PaintCardSlotKeys();
+    // The ambient colour on the zones of headsets, mice, mouse mats and,
+    // unless a stun shows there, speakers, at the user's chosen intensity.
+    void PaintAmbientZones() const;
     // A slot key's colour: by the card's kind (0 artifact, 1 item, 2 spell),
     // dimmed while a usable card recharges (fraction above 0), blended
     // towards white while the slot flashes (timer above 0), else dimmed
@@ -169,6 +172,8 @@ public:
     void CreateTutorialEffect();
 
     std::vector<std::unique_ptr<GenericEffect>> m_Effects;
+    // The level's light inside a dungeon, else a dim grey.
+    Vek::Color m_AmbientColor = Vek::Color(0xFF000000u);
 };
 
 // The chat game bot's and peripheral effects' start-up call: fills the game

@@ -185,6 +185,7 @@ protected:
         m_Hero = nullptr;
         m_Game = nullptr;
         lighting::SetUserOption("stun", 1);
+        lighting::SetUserOption("ambient", 100);
         lighting::Shutdown();
     }
     u32 Key(u16 key) const {
@@ -281,10 +282,17 @@ TEST_F(PeripheralHero, StunPulsesTheSpeakersUnlessTheUserSwitchedItOff) {
     lighting::Init();
     lighting::SetUserOption("stun", 0);
     Frame(0.25f);
-    EXPECT_TRUE(lighting::GetState().m_Zones.empty()) << "switched off: nothing shown";
+    EXPECT_EQ(Speaker(0), (lighting::Rgb{})) << "switched off: nothing shown, not even the ambient light";
+    // Outside a dungeon the ambient grey (0x32 of 255 at 100 %) lights the other zones.
+    const auto zones = lighting::GetState().m_Zones;
+    EXPECT_EQ(zones.at({lighting::kZoneMouse, 1}), (lighting::Rgb{19, 19, 19}));
+    EXPECT_EQ(zones.at({lighting::kZoneHeadset, 0}), (lighting::Rgb{19, 19, 19}));
+    lighting::SetUserOption("ambient", 50);
     fx->SetStun(false);
     Frame(0.1f);
     EXPECT_TRUE(fx->m_Effects.empty());
+    Frame(0.1f);
+    EXPECT_EQ(Speaker(3), (lighting::Rgb{9, 9, 9})) << "the speakers show it again, at the chosen intensity";
     EXPECT_FALSE(KryPeripheralEffects::StunEffect::Get());
 }
 
