@@ -10,10 +10,39 @@ namespace {
 // Constructed before main: usable from the program's exit-time destructors.
 std::mutex g_Mutex;
 State g_State;
+// Options outlive a restart of the kit, as the user's settings do.
+std::map<std::string, int> g_Options;
 
 bool InRange(int percent) { return percent >= 0 && percent <= 100; }
 
 }  // namespace
+
+bool SetLightingForTargetZone(int deviceKind, int zone, int red, int green, int blue) {
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (!g_State.m_Initialised || g_State.m_TargetDevices != kDeviceAll || zone < 0 || !InRange(red) ||
+        !InRange(green) || !InRange(blue))
+        return false;
+    g_State.m_Zones[{deviceKind, zone}] = {red, green, blue};
+    return true;
+}
+
+bool GetConfigOptionBool(const char* name, bool defaultValue) {
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    const auto it = g_Options.find(name ? name : "");
+    return it == g_Options.end() ? defaultValue : it->second != 0;
+}
+
+int GetConfigOptionRange(const char* name, int defaultValue, int minimum, int maximum) {
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    const auto it = g_Options.find(name ? name : "");
+    const int value = it == g_Options.end() ? defaultValue : it->second;
+    return value < minimum ? minimum : value > maximum ? maximum : value;
+}
+
+void SetUserOption(const char* name, int value) {
+    std::lock_guard<std::mutex> lock(g_Mutex);
+    if (name) g_Options[name] = value;
+}
 
 compat::LogChannel& Log() {
     static compat::LogChannel channel;

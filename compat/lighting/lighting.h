@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace lighting {
@@ -17,6 +19,10 @@ constexpr int kBitmapHeight = 6;
 constexpr int kBitmapBytes = kBitmapWidth * kBitmapHeight * 4;
 // Device kind for SetTargetDevice: keyboards with a colour per key.
 constexpr int kDevicePerKeyRgb = 4;
+// Every kind of device, for the zone calls.
+constexpr int kDeviceAll = 7;
+// Device kinds addressed by zone.
+constexpr int kZoneMouse = 3, kZoneMousemat = 4, kZoneHeadset = 8, kZoneSpeaker = 14;
 constexpr int kMaxExcludedKeys = 100;
 
 // Percentages 0..100.
@@ -35,6 +41,8 @@ struct State {
     std::vector<int> m_Excluded;
     std::array<std::uint8_t, kBitmapBytes> m_Bitmap{};
     int m_BitmapUpdates = 0;
+    // Zones lit by {device kind, zone}, while every kind was targeted.
+    std::map<std::pair<int, int>, Rgb> m_Zones;
 };
 
 bool Init();
@@ -47,6 +55,15 @@ bool SetLightingForKeyWithScanCode(int scanCode, int red, int green, int blue);
 bool ExcludeKeysFromBitmap(const int* keyNames, int count);
 // kBitmapBytes bytes, row after row.
 bool SetLightingFromBitmap(const std::uint8_t* bitmap);
+
+// A zone of a device kind, in percent; only while every kind is targeted.
+bool SetLightingForTargetZone(int deviceKind, int zone, int red, int green, int blue);
+// The per-game options the user sets in the kit's own software: the
+// default until the user has set one.
+bool GetConfigOptionBool(const char* name, bool defaultValue);
+int GetConfigOptionRange(const char* name, int defaultValue, int minimum, int maximum);
+// What the user chose for an option (a yes/no option is 0 or 1).
+void SetUserOption(const char* name, int value);
 
 State GetState();
 compat::LogChannel& Log();

@@ -251,6 +251,10 @@ struct KryGameHooks {
     void (*m_PeripheralSwipe)(u32 colour) = nullptr;
     // The red curtain of a death, while the death screen is up.
     void (*m_PeripheralDeath)() = nullptr;
+    // The hero is poisoned: green drops rise, unless they do already.
+    void (*m_PeripheralPoison)() = nullptr;
+    // The stun overlay is shown (each frame) or has gone.
+    void (*m_PeripheralStun)(bool shown) = nullptr;
 
     // ---- the chat game bot
     // The level started or ended: the viewers' commands act on it or stop.
@@ -372,6 +376,8 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_PeripheralFreeze),
     VEK_SLOT(KryGameHooks, m_PeripheralSwipe),
     VEK_SLOT(KryGameHooks, m_PeripheralDeath),
+    VEK_SLOT(KryGameHooks, m_PeripheralPoison),
+    VEK_SLOT(KryGameHooks, m_PeripheralStun),
     VEK_SLOT(KryGameHooks, m_BotLevelStart),
     VEK_SLOT(KryGameHooks, m_BotLevelExit),
     VEK_SLOT(KryGameHooks, m_ChatBotConnection),

@@ -409,7 +409,8 @@ bool TiltOrWebCard(KryDungeon&, const VekString& name, const VekString& caller) 
         if (!card) return false;
         card->WebCard();
     }
-    card->ShowBalloon(EffectText(name, caller).c_str(), false, EffectArgb(name), 0);
+    Vek::RefPtr<Vek::SpriteInfoArray> icon = KryGameBot::CreateCurrentServiceIcon();
+    card->ShowBalloon(EffectText(name, caller).c_str(), false, EffectArgb(name), 0, icon.Get());
     return true;
 }
 

@@ -19,11 +19,16 @@ public:
         virtual bool Update(VekTime dt) { return true; }
     };
 
+    // The game's keys pulse magenta once it has loaded, until a key is pressed.
     class TutorialEffect : public GenericEffect {
     public:
         TutorialEffect();
         ~TutorialEffect() override;
         static TutorialEffect* Get() { return s_Instance; }
+        bool Update(VekTime dt) override;
+
+        f32 m_Time = 0;
+        bool m_KeyPressed = false;
 
     private:
         static inline TutorialEffect* s_Instance = nullptr;
@@ -92,6 +97,42 @@ public:
         f32 m_Cells[kRows][kColumns] = {};
     };
 
+    // Green drops rise from the bottom row while the hero is poisoned.
+    class PoisonEffect : public GenericEffect {
+    public:
+        struct Drop {
+            s32 m_Column = 0, m_Row = 0;
+            f32 m_Age = 0, m_Brightness = 1, m_FadeSpeed = 1;
+        };
+        PoisonEffect();
+        ~PoisonEffect() override;
+        static PoisonEffect* Get() { return s_Instance; }
+        bool Update(VekTime dt) override;
+
+        f32 m_Fade = 0;
+        std::vector<Drop> m_Drops;
+        f32 m_SpawnTimer = 0;
+
+    private:
+        static inline PoisonEffect* s_Instance = nullptr;
+    };
+
+    // The speakers' two pairs of lights pulse amber, half a second apart,
+    // until the owner ends it.
+    class StunEffect : public GenericEffect {
+    public:
+        StunEffect();
+        ~StunEffect() override;
+        static StunEffect* Get() { return s_Instance; }
+        bool Update(VekTime dt) override;
+
+        bool m_Finished = false;
+        f32 m_PhaseA = 0, m_PhaseB = 0.5f;
+
+    private:
+        static inline StunEffect* s_Instance = nullptr;
+    };
+
     static KryPeripheralEffects* Get() { return Vek::Singleton<KryPeripheralEffects>::Get(); }
 
     // While a lighting device is registered.
@@ -104,6 +145,23 @@ public:
     void AddSwipeEffect(Vek::Color colour);
     void AddFreezeEffect();
     void AddDeathEffect();
+    // Unless one runs.
+    void AddPoisonEffect();
+    // The stun overlay: shown starts the effect unless one runs, hidden ends it.
+    void SetStun(bool shown);
+
+    // F5 to F8 show the hero's health (green while poisoned), F9 to F12 his usable mana.
+    static void PaintHealthManaKeys();
+    // The keys of the lower bar's ten card slots in their cards' colours.
+    static void PaintCardSlotKeys();
+    // The ambient colour on the zones of headsets, mice, mouse mats and,
+    // unless a stun shows there, speakers, at the user's chosen intensity.
+    void PaintAmbientZones() const;
+    // A slot key's colour: by the card's kind (0 artifact, 1 item, 2 spell),
+    // dimmed while a usable card recharges (fraction above 0), blended
+    // towards white while the slot flashes (timer above 0), else dimmed
+    // when a usable card cannot be used now.
+    static Vek::Color SlotKeyColour(u8 kind, bool usable, f32 recharge, bool canUse, f32 flash);
     // The HUD's freeze: the effect starts, follows the strength and ends when finished.
     void SetFreeze(f32 strength, bool finished);
 
@@ -114,6 +172,8 @@ public:
     void CreateTutorialEffect();
 
     std::vector<std::unique_ptr<GenericEffect>> m_Effects;
+    // The level's light inside a dungeon, else a dim grey.
+    Vek::Color m_AmbientColor = Vek::Color(0xFF000000u);
 };
 
 // The chat game bot's and peripheral effects' start-up call: fills the game

@@ -25,6 +25,7 @@
 #include "game/gui/cards/kry_gui_cards_frame.h"
 #include "game/hud/kry_boss_bar.h"
 #include "game/hud/kry_death_screen.h"
+#include "game/hud/kry_gui_baloon_text.h"
 #include "game/hud/kry_gui_disable_card_sequence.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
@@ -663,8 +664,17 @@ void KryInstallHud() {
     KryGetCardScreenHooks().m_OpenCardsWindow = [] {
         if (KryGUILayer* layer = KryGUILayer::Get()) layer->OpenCardsFrame();
     };
-    // The hint shows as the layer's timed message for two seconds.
-    cards.m_ShowBalloon = [](const VekString& text, f32, f32, u32, f32) {
-        if (KryGUILayer* layer = KryGUILayer::Get()) layer->m_TimedMessages.push_back({text, 2.0f});
+    // A hint shows as the layer's timed message for two seconds; one with
+    // icons as a balloon over the card that rises and fades in two seconds.
+    cards.m_ShowBalloon = [](const VekString& text, f32 x, f32 y, u32 colour, f32 width, Vek::SpriteInfoArray* icons) {
+        KryGUILayer* layer = KryGUILayer::Get();
+        if (!layer) return;
+        if (!icons) {
+            layer->m_TimedMessages.push_back({text, 2.0f});
+            return;
+        }
+        Vek::RefPtr<KryGUIBaloonText> balloon(new KryGUIBaloonText(VekString("ballon"), x, y, 0, icons, false, nullptr,
+                                                                   Vek::Color(colour), 2.0f, width, text));
+        layer->InsertObject(balloon.Get(), KryGUILayer::kGroupObjects, 0);
     };
 }

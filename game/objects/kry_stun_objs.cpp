@@ -180,7 +180,9 @@ KryStunLayer::KryStunLayer(const VekString& name, u32 starCount) : Vek::AppObjec
     }
 }
 
-KryStunLayer::~KryStunLayer() = default;
+KryStunLayer::~KryStunLayer() {
+    if (auto stun = KryGetGameHooks().m_PeripheralStun) stun(false);
+}
 
 void KryStunLayer::Show(u32 stars) {
     if (Get()) return;
@@ -248,6 +250,7 @@ s32 KryStunLayer::CaptureFreeStars() {
 
 bool KryStunLayer::Update(VekTime vdt) {
     f32 dt = f32(vdt);
+    if (auto stun = KryGetGameHooks().m_PeripheralStun) stun(true);
     // The catching stands while the level stands in a cinematic.
     if (KryDungeon* level = KryDungeon::Get(); level && level->m_CinematicMode) dt = 0;
     m_Elapsed += dt;

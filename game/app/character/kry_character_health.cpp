@@ -90,6 +90,7 @@ void KryCharacter::SetPoisonTime(f32 t) {
 
 bool KryCharacter::UpdatePoison(bool havePlayer, VekTime dt, bool dungeonClosing, bool cure) {
     if (m_HitPoints == 0 || dungeonClosing || !(m_PoisonTimer > 0)) return false;
+    if (auto poison = KryGetGameHooks().m_PeripheralPoison) poison();
     if (m_PoisonBottleTime >= 0) m_PoisonBottleTime = std::max(0.0f, m_PoisonBottleTime - dt);
     const s32 old = s32(m_PoisonTimer);
     m_PoisonTimer -= dt / m_PoisonTickInterval;

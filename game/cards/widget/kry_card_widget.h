@@ -130,7 +130,7 @@ class KryCardWidget : public Vek::GUIWidget {
     void TryUseCard(KryUsableCard* card);
     void UseCard();
     void DropHeldCardHere(KryCardWidget* held);
-    void ShowBalloon(const char* textId, bool translate, u32 colour, f32 width);
+    void ShowBalloon(const char* textId, bool translate, u32 colour, f32 width, Vek::SpriteInfoArray* icons = nullptr);
     // The card flies here from the source widget (without one, from 200
     // units above); cap keeps the curve 200 units above the end; a time of 0
     // or below starts from above and delays the flight by its amount.

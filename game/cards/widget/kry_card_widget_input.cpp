@@ -634,9 +634,10 @@ void KryCardWidget::LaunchFlyingCopy() {
     m_TurnFactor = 0;
 }
 
-void KryCardWidget::ShowBalloon(const char* textId, bool translate, u32 colour, f32 width) {
+void KryCardWidget::ShowBalloon(const char* textId, bool translate, u32 colour, f32 width,
+                                Vek::SpriteInfoArray* icons) {
     auto show = KryGetCardHooks().m_ShowBalloon;
     if (!show) return;
     const VekString text = translate ? Vek::Root::Get()->GetString(VekString(textId)) : VekString(textId);
-    show(text, m_ScreenPos.m_X, m_ScreenPos.m_Y, colour, width > 0 ? width : 100.0f);
+    show(text, m_ScreenPos.m_X, m_ScreenPos.m_Y, colour, width > 0 ? width : 100.0f, icons);
 }

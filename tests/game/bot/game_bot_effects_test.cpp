@@ -4,6 +4,7 @@
 #include "game/bot/kry_game_bot_effects.h"
 
 #include "engine/core/root/random.h"
+#include "engine/graphics/textures/sprite_info.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/widget/kry_card_widget.h"
@@ -250,7 +251,21 @@ TEST_F(GameBotEffectsTest, CardTiltsOrWebsACardOfTheLowerBar) {
     for (int i = 0; i < 10; ++i) bar->Update(0.05f);
     KryCardWidget* slot = bar->GetSlot(0);
     ASSERT_TRUE(slot && slot->GetCard() == card);
+    // The balloon over the card: the effect's colour and the service's icon.
+    static u32 s_Colour;
+    static u32 s_Icons;
+    KryCardHooks& cardHooks = KryGetCardHooks();
+    const KryCardHooks savedCards = cardHooks;
+    s_Colour = 0;
+    s_Icons = 0;
+    cardHooks.m_ShowBalloon = [](const VekString&, f32, f32, u32 colour, f32, Vek::SpriteInfoArray* icons) {
+        s_Colour = colour;
+        s_Icons = icons ? icons->m_Count : 0;
+    };
     EXPECT_TRUE(Run("-card"));
+    cardHooks = savedCards;
+    EXPECT_EQ(s_Colour, 0xFFFF2020u);
+    EXPECT_EQ(s_Icons, 1u);
     EXPECT_TRUE(slot->IsTilted() || slot->IsWebbed());
     while (!slot->IsWebbed()) ASSERT_TRUE(Run("-card"));
     EXPECT_FALSE(Run("-card")) << "the one card is webbed";

@@ -25,6 +25,7 @@
 #include "game/gui/cards/kry_gui_card_pane.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_gui_drawer.h"
+#include "game/hud/kry_gui_baloon_text.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/objects/kry_stolen_card.h"
@@ -791,6 +792,34 @@ TEST_F(CardScreensOnGl, AScreensCardGoesToItsSideOfTheBarAndComesBack) {
     EXPECT_STREQ(m_Layer->m_TimedMessages.back().m_Text.c_str(),
                  Vek::Root::Get()->GetString(VekString("crd_no_slot")).c_str());
     Step({a.Get(), b.Get()}, 20);
+}
+
+// A balloon that brings its own icons (a viewer's effect on a card) rises
+// over the card in its colour; a plain hint stays the layer's timed message.
+TEST_F(CardScreensOnGl, ABalloonWithIconsRisesOverTheCardInItsColour) {
+    MakeBar();
+    KryCardWidget* slot = m_Bar->GetSlot(0);
+    ASSERT_TRUE(slot);
+    Vek::RefPtr<Vek::SpriteInfoArray> icons(new Vek::SpriteInfoArray(new Vek::SpriteInfo[1], 1));
+    m_Layer->m_TimedMessages.clear();
+    slot->ShowBalloon("-card", false, 0xFFFF2020u, 0, icons.Get());
+    EXPECT_TRUE(m_Layer->m_TimedMessages.empty());
+    auto* balloon = dynamic_cast<KryGUIBaloonText*>(m_Layer->FindObject(VekString("ballon")));
+    ASSERT_TRUE(balloon);
+    EXPECT_EQ(balloon->m_Color, Vek::Color(0xFFFF2020u));
+    EXPECT_EQ(balloon->GetSpriteInfoArray(), icons.Get());
+    EXPECT_STREQ(balloon->GetContent().c_str(), "-card");
+    const f32 startY = balloon->m_Position.m_Y;
+    Step({}, 10);
+    EXPECT_LT(balloon->m_Position.m_Y, startY) << "it rises";
+    const std::vector<u32> pixels = Draw([&] { balloon->Render(0.0f); });
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](u32 c) { return Red(c) > 150 && Green(c) < 80; }))
+        << "red text drawn";
+    Step({}, 35);
+    EXPECT_FALSE(m_Layer->FindObject(VekString("ballon"))) << "gone after two seconds";
+    slot->ShowBalloon("crd_spiderwebbed", true, 0xFFFFFFFFu, 0);
+    EXPECT_FALSE(m_Layer->FindObject(VekString("ballon")));
+    EXPECT_EQ(m_Layer->m_TimedMessages.size(), 1u);
 }
 
 TEST_F(CardScreensOnGl, ARuneGoesIntoASocketOfItsKindAndAnotherKindFliesBack) {
