@@ -131,6 +131,17 @@ TEST_F(GameMonsterContent, EveryMonsterTypeReadsWithItsScriptAndWakes) {
 // A spider that waits above the path (a "spider_spawn" type) lowers itself
 // from the ceiling on a thread of the game's level as it shows; a teleport
 // keeps its own look and makes no thread.
+// The codex and the kill notices name every type of the table, in both
+// languages the game ships.
+TEST_F(GameMonsterContent, EveryMonsterTypeHasItsTextsInEnglishAndGerman) {
+    for (s32 id : Ids(m_Game->m_MonstersTable.Get(), "ID"))
+        for (const char* file : {"kry_lang_en_demo/kry_demo_common.utf8", "kry_lang_de_demo/kry_demo_common.utf8"})
+            for (const char* part : {"name", "txt", "title"}) {
+                const std::string key = "monster_" + std::to_string(id) + "_" + part;
+                EXPECT_FALSE(SourceText(file, key).empty()) << file << ": " << key;
+            }
+}
+
 TEST_F(GameMonsterContent, AWaitingSpiderLowersItselfOnAThreadAsItShows) {
     // The level's script calls, as the program binds them.
     KryInstallDungeon();
