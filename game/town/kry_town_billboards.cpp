@@ -1091,18 +1091,54 @@ KrYTownGypsyBillboard::KrYTownGypsyBillboard(const VekString& name) : KrYTownCha
 
 bool KrYTownGypsyBillboard::Update(VekTime dt, f32 t) {
     if (!m_Town) return true;
-    // Before she is met, a click on the wagon reveals her.
-    if (!m_Shown && m_Town->IsTargetEnabled(3) && InputFree() && m_Town->IsFirstActionPressed() &&
-        CursorIn(kWagonTopLeft, kWagonBottomRight))
-        m_Town->OnHouseClicked(3);
-    return KrYTownCharacterBillboard::Update(dt, t);
+    const bool r = KrYTownCharacterBillboard::Update(dt, t);
+    // A click on the wagon brings her out before she is met, and then makes
+    // it bounce and creak; the click is the wagon's either way.
+    if (m_Town->IsTargetEnabled(3) && m_Town->IsAtFrame("Town Mid") && m_Town->IsFirstActionPressed() &&
+        CursorIn(kWagonTopLeft, kWagonBottomRight)) {
+        if (m_HouseOpened) {
+            m_Bounce = 1.0f;
+            if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+                sounds->PlaySound(VekString("sound_kry\\town_wagon.ogg"), Vek::RandFloat(0.8f, 1.2f), 0,
+                                  Vek::RandFloat(0.8f, 1.2f));
+        } else {
+            m_Town->OnHouseClicked(3);
+        }
+        Vek::InputState& input = Vek::Root::Get()->GetInput();
+        input.m_InputBlocked = 1;
+        input.m_UnblockAtEndOfFrame = 1;
+    }
+    m_Bounce = std::max(m_Bounce - 3.0f * dt, 0.0f);
+    return r;
+}
+
+f32 KrYTownGypsyBillboard::BounceScale(f32 s) const {
+    return m_Bounce > 0 ? s + s * 0.05f * std::sin(2.0f * 3.14159265f * m_Bounce) * m_Bounce : s;
 }
 
 bool KrYTownGypsyBillboard::Render(VekTime dt) {
     if (!m_RenderOn || !m_Town) return true;
     const f32 s = BeginHouse();
-    DrawHouse(*this, 1, 1, 2, 2, s, FogVertexColor(),
-              [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
+    if (m_Texture) {
+        // The wagon stretches and squashes on its wheels: its foot stays.
+        const f32 sy = BounceScale(s);
+        const f32 y = m_Pos.m_Y + 0.5f * kWagonArtHeight * (sy - s);
+        DrawPoly(1, m_Pos.m_X, y, s, -sy, FogVertexColor());
+        if (m_HouseOpened) {
+            G::SetBlendMode(2);
+            G::SetTextureCombineMode(1);
+            DrawPoly(2, m_Pos.m_X, y, s, -sy,
+                     Argb(Byte((1.0f - std::clamp(m_Fog, 0.0f, 1.0f)) * m_Town->GlowAlpha(2)), 255, 255, 255));
+            G::SetBlendMode(1);
+            G::SetTextureCombineMode(2);
+            SetFogConstant();
+        }
+        // A faint patch of light at her feet.
+        if (m_Shown)
+            DrawPoly(18, m_Pos.m_X + m_CharPos.m_X,
+                     m_Pos.m_Y + m_CharPos.m_Y - 0.5f * kFigureArtHeight * m_CharScale * s, 2 * s, -2 * s,
+                     Argb(128, 255, 255, 255));
+    }
     DrawFigure(s);
     DrawMarkers();
     return true;

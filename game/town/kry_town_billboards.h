@@ -335,9 +335,16 @@ class KrYTownGypsyBillboard : public KrYTownCharacterBillboard, public Vek::Sing
     static KrYTownGypsyBillboard* Get() { return Vek::SingletonEx<KrYTownGypsyBillboard>::Get(); }
     // The wagon, whose click brings her out before she is met.
     static inline const Vek::Point2D_f32 kWagonTopLeft{-400, 400}, kWagonBottomRight{400, -200}, kWagonMiddle{0, 100};
+    // The wagon's picture height in art pixels.
+    static constexpr f32 kWagonArtHeight = 137, kFigureArtHeight = 116;
     bool Update(VekTime dt, f32 t) override;
     bool Render(VekTime dt) override;
     void SetupLayers() override {}
+    // The wagon's vertical scale for the art scale s while it bounces.
+    f32 BounceScale(f32 s) const;
+
+    // 1 after a click on the open wagon, falling by 3 a second.
+    f32 m_Bounce = 0;
 };
 
 class KrYTownSageBillboard : public KrYTownCharacterBillboard, public Vek::SingletonEx<KrYTownSageBillboard> {

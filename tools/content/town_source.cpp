@@ -463,9 +463,12 @@ bool BuildTown(Context& ctx, const VekString& entry) {
                               {{1, fences(1024, 128)},
                                {2, lampGlows(1024, 128, 150, 420, 128 - 6 - 82, 40)},
                                {20, art.Cut(kSage, 0, 0, 30, 56, 60, 112)}});
-    ok &= WritePolygonTexture(
-        ctx, "town1",
-        {{1, hut(140, 137, 0xFFD8A088u)}, {2, windows(140, 137)}, {20, art.Cut(kGypsy, 0, 0, 29, 58, 58, 116)}});
+    ok &= WritePolygonTexture(ctx, "town1",
+                              {{1, hut(140, 137, 0xFFD8A088u)},
+                               {2, windows(140, 137)},
+                               // The patch of light at her feet.
+                               {18, Glow(40, 16, 0x60FFD8A0u)},
+                               {20, art.Cut(kGypsy, 0, 0, 29, 58, 58, 116)}});
     ok &= WritePolygonTexture(ctx, "town5",
                               {{1, art.Cut(kObelisk, 0, 0, 128, 128, 128, 128)},
                                {2, Glow(128, 128, 0xFF80C0FFu)},

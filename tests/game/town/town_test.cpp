@@ -612,6 +612,62 @@ TEST_F(TownHealerTest, ABarrelJigglesOnAClickInTheMiddleOfTheTownOnly) {
     EXPECT_EQ(m_Healer->m_BarrelShake[0], 0.0f);
 }
 
+// The fortune teller's wagon: from the middle of the town its click brings
+// her out before she is met and makes it bounce afterwards; the click is
+// the wagon's either way.
+TEST_F(TownTest, AClickOnTheWagonRevealsTheFortuneTellerOrBouncesTheWagon) {
+    Vek::RefPtr<KrYTownGypsyBillboard> gypsy(new KrYTownGypsyBillboard("gypsy"));
+    gypsy->m_Pos = {2250, -346, 0};
+    gypsy->m_Width = 520;
+    gypsy->m_RefWidth = 140;
+    m_Town->InsertObject(gypsy.Get(), KryTown::kBillboards, 1);
+    m_Town->PostLoad();
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    const u32 key = m_Game->m_KeyTable[0];
+    struct Case {
+        u8 m_Move;
+        bool m_Open;
+        f32 m_Bounce, m_Reveal;
+        bool m_Blocked;
+    };
+    const Case cases[] = {
+        {kSnapTownMid, false, 0.0f, 0.5f, true},
+        {kSnapTownMid, true, 1.0f, -1.0f, true},
+        {kSnapHero, false, 0.0f, -1.0f, false},
+        {kSnapHero, true, 0.0f, -1.0f, false},
+    };
+    for (const Case& c : cases) {
+        m_Town->MoveToCameraFrame(c.m_Move);
+        m_Town->Update(0.05f);
+        Fly();
+        m_Town->m_Interaction = true;
+        gypsy->m_HouseOpened = c.m_Open;
+        gypsy->m_Shown = c.m_Open;
+        gypsy->m_Reveal = -1.0f;
+        gypsy->m_Bounce = 0;
+        const Vek::Point2D_f32 p = m_Town->Project(
+            {gypsy->m_Pos.m_X + KrYTownGypsyBillboard::kWagonMiddle.m_X, gypsy->m_Pos.m_Y - 150, gypsy->m_Pos.m_Z});
+        input.m_CursorX = s32(p.m_X);
+        input.m_CursorY = s32(p.m_Y);
+        input.PressKey(key);
+        gypsy->Update(0, 0);
+        EXPECT_FLOAT_EQ(gypsy->m_Bounce, c.m_Bounce) << int(c.m_Move) << " open " << c.m_Open;
+        EXPECT_FLOAT_EQ(gypsy->m_Reveal, c.m_Reveal) << int(c.m_Move) << " open " << c.m_Open;
+        EXPECT_EQ(input.m_InputBlocked != 0, c.m_Blocked) << int(c.m_Move) << " open " << c.m_Open;
+        input.ReleaseKey(key);
+        input.EndFrame(0, 1920, 1080);
+        EXPECT_FALSE(input.m_InputBlocked) << "for that frame only";
+    }
+    // The bounce falls by 3 a second and stretches the wagon only while it lasts.
+    gypsy->m_Bounce = 1.0f;
+    gypsy->Update(0.25f, 0);
+    EXPECT_FLOAT_EQ(gypsy->m_Bounce, 0.25f);
+    EXPECT_NEAR(gypsy->BounceScale(2.0f), 2.0f + 2.0f * 0.05f * 0.25f, 1e-5f);
+    gypsy->Update(0.25f, 0);
+    EXPECT_EQ(gypsy->m_Bounce, 0.0f);
+    EXPECT_EQ(gypsy->BounceScale(2.0f), 2.0f);
+}
+
 TEST(TownSky, TheSkysTintBreathesBetweenWhiteAndAWarmRed) {
     EXPECT_EQ(KrYTownSkyBillboard::Tint(0), 230);
     for (f32 t = 0; t < 70; t += 0.7f) {
