@@ -190,7 +190,7 @@ void KryDungeon::PlayerEnterLevel(KryDungObj* entrance, KryDungObj* portal, bool
             f32 fraction = 0;
             p->GetPathPlace(from, to, fraction);
             player->SetPathPlace(from, to, fraction);
-            p->OnPlayerArrived(m_Player.Get());
+            p->OnPlayerArrived(m_Player.Get(), this);
             RemoveObject(portal, 0);
             game.ClearPortalLevel();
         }

@@ -340,7 +340,8 @@ class KryITownPortal {
 public:
     virtual ~KryITownPortal() = default;
     virtual void GetPathPlace(s32& from, s32& to, f32& fraction) const = 0;
-    virtual void OnPlayerArrived(KryDungObj* player) = 0;
+    // The hero has come back through the portal into the dungeon.
+    virtual void OnPlayerArrived(KryDungObj* player, KryDungeonBase* dungeon) = 0;
 };
 
 class KryIContainer {

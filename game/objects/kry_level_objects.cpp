@@ -5,6 +5,7 @@
 #include "engine/core/root/easing.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/noise.h"
+#include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/texture_manager.h"
@@ -19,8 +20,10 @@
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/dungeon/objects/kry_saved_place.h"
+#include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_part_fx_obj.h"
+#include "game/objects/kry_shockwave.h"
 #include "launcher/core/lum_app.h"
 
 #include <algorithm>
@@ -475,6 +478,63 @@ void KryTownPortalObj::Update(VekTime dt, KryDungeonBase* dungeon) {
     if (LumApp* app = LumApp::Get())
         app->InsertObject(Vek::RefPtr<Vek::Object>(new KryPortalTownTransition(false)).Get(), VEK_GROUP_DEFAULT, 0);
     if (dungeon) dungeon->PlayDungSoundByName("sound_kry\\pl_portal_enter.ogg", 0, m_X, m_Y, 1.0f, 1.0f);
+}
+
+void KryTownPortalObj::OnPlayerArrived(KryDungObj* player, KryDungeonBase* dungeon) {
+    ++m_Arrivals;
+    ApplyReturnBonuses(dungeon, player);
+}
+
+void KryTownPortalObj::ApplyReturnBonuses(KryDungeonBase* dungeon, KryDungObj* hero) {
+    IKryCard* card = KryObj::Card(kTownPortalCard);
+    if (!KryObj::IsCardReady(card)) return;
+    // The variant's level index 0..2 stands for the card levels 2..4.
+    if (const s32 index = card->FindVariantParam(40); index >= 0) SpawnGoldRefund(dungeon, index);
+    if (const s32 index = card->FindVariantParam(41); index >= 0) SpawnShockwave(dungeon, hero, index);
+    if (const s32 index = card->FindVariantParam(42); index >= 0)
+        if (KryCharacter* c = KryObj::Character()) c->StartDivineShield(f32(2 * (index + 2) - 1));
+}
+
+namespace {
+
+void SpawnGoldDrop(KryDungeonBase* dungeon, f32 delay, u32 amount, f32 x, f32 y) {
+    Vek::RefPtr<KryDropObj> drop(new KryDropObj());
+    drop->SetGoldAmount(u16(std::min<u32>(amount, 0xFFFF)));
+    drop->SetPos(x, y);
+    // It falls into view once its appearance passes 0.
+    drop->m_Appear = -delay;
+    dungeon->AddObject(drop.Get(), false);
+}
+
+}  // namespace
+
+void KryTownPortalObj::SpawnGoldRefund(KryDungeonBase* dungeon, s32 grade) {
+    const KryCharacter* c = KryObj::Character();
+    if (!dungeon || !c) return;
+    if (KryObj::Draw01() > 0.1f || c->m_Gold >= m_GoldAtLeaving) return;
+    const f32 share = grade == 0 ? 0.33f : grade == 1 ? 0.5f : 0.66f;
+    u32 n = u32(f32(m_GoldAtLeaving - c->m_Gold) * share);
+    Vek::RandomEngine& random = Vek::GetRandomEngine();
+    const u32 piles = n / 200;
+    for (u32 i = 0; i < piles; ++i)
+        for (int tries = 0; tries < 10; ++tries) {
+            const f32 x = m_X + f32(s32(random.NextBelow(101)) - 50), y = m_Y + f32(s32(random.NextBelow(101)) - 50);
+            if (!dungeon->IsPointOnFloor(x, y)) continue;
+            SpawnGoldDrop(dungeon, 2.0f + 0.2f * f32(i), 200, x, y);
+            n -= 200;
+            break;
+        }
+    if (n > 0) SpawnGoldDrop(dungeon, 2.0f, n, m_X, m_Y + 10.0f);
+    m_GoldAtLeaving = 0;
+}
+
+void KryTownPortalObj::SpawnShockwave(KryDungeonBase* dungeon, KryDungObj* hero, s32 grade) {
+    if (!dungeon) return;
+    Vek::RefPtr<KryShockwave2Obj> wave(new KryShockwave2Obj());
+    wave->Setup(dungeon, 0, grade + 3, 5, 1, 2, 0.6f, 0, 0, -1.0f, m_X, m_Y);
+    wave->m_Flags |= 0x2000;
+    if (hero) wave->AddTrackedObj(hero);
+    dungeon->AddObject(wave.Get(), false);
 }
 
 void KryTownPortalObj::GetPathPlace(s32& from, s32& to, f32& fraction) const {

@@ -138,7 +138,16 @@ class KryTownPortalObj : public KryLevelPropObj, public KryITownPortal {
     void Update(VekTime dt, KryDungeonBase* dungeon) override;
     void Open() { m_EnterTimer = 0; }
     void GetPathPlace(s32& from, s32& to, f32& fraction) const override;
-    void OnPlayerArrived(KryDungObj* player) override { ++m_Arrivals; }
+    // The hero back through the portal gets the bonuses of the town-portal
+    // card's variant.
+    void OnPlayerArrived(KryDungObj* player, KryDungeonBase* dungeon) override;
+    static constexpr u32 kTownPortalCard = 4;
+    void ApplyReturnBonuses(KryDungeonBase* dungeon, KryDungObj* hero);
+    // In one return of ten, a share of the gold spent in the town (grade 0
+    // a third, 1 a half, else two thirds) falls near the portal in drops
+    // of 200, the rest in one drop above it.
+    void SpawnGoldRefund(KryDungeonBase* dungeon, s32 grade);
+    void SpawnShockwave(KryDungeonBase* dungeon, KryDungObj* hero, s32 grade);
     bool Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) override;
 
     s32 m_From = 0, m_To = 0;

@@ -777,6 +777,28 @@ void KryTownClassic::LogPersonAt(s32 person) {
                      LoggedPixel(p.m_Y));
 }
 
+void KryTownClassic::RefreshVials(bool mana) {
+    if (KryCharacter* ch = Character()) ch->RefreshVials(mana);
+}
+
+void KryTownClassic::UpdateHealerVials() {
+    KrYTownHealerBillboard* healer = KrYTownHealerBillboard::Get();
+    if (!healer) return;
+    const KryCharacter* ch = Character();
+    if (!ch || !healer->m_Shown || IsTownSongPlaying()) {
+        healer->TakeVial(1, false);
+        healer->TakeVial(0, false);
+        return;
+    }
+    const bool hpLow = ch->m_HitPoints < ch->GetEffectiveMaxHitPoints();
+    const bool manaLow = ch->m_Mana < ch->GetEffectiveMaxMana();
+    if (!manaLow) healer->TakeVial(1, false);
+    if (!hpLow) healer->TakeVial(0, false);
+    if (manaLow && !healer->m_VialShown[1]) healer->ShowVial(1, -0.8f);
+    // The health vial follows a mana vial still coming.
+    if (hpLow && !healer->m_VialShown[0]) healer->ShowVial(0, healer->m_VialTimer[1] < 0 ? -1.1f : -0.8f);
+}
+
 bool KryTownClassic::IsTargetEnabled(s32 person) {
     if (!m_Interaction) return false;
     if (person == kTownHealer || person == kTownGypsy || person == kTownPortal) return m_TutorialStep == 9;
@@ -880,6 +902,7 @@ void KryTownClassic::OnCameraArrived() {
     // The healer refills the vials.
     if (ch && (ch->m_HitPoints < ch->GetEffectiveMaxHitPoints() || ch->m_Mana < ch->GetEffectiveMaxMana()))
         RevealNPC(false, kTownHealer);
+    UpdateHealerVials();
     if (LumApp* app = LumApp::Get()) app->PlayMusic("music\\town.ogg", 0, nullptr, false, 0.0f, 0.5f);
     SetAmbient(true, true);
     ApplyDevWeather();

@@ -196,6 +196,10 @@ class KryTown : public Vek::AppObject {
     virtual void OnHouseClicked(s32 person) {}
     virtual void TriggerNPC(s32 person) {}
     virtual bool IsFirstActionPressed();
+    // The hero's vials of one kind refilled (false health, true mana).
+    virtual void RefreshVials(bool mana) {}
+    // The healer's vials on her counter follow the hero's vials.
+    virtual void UpdateHealerVials() {}
     virtual void RefreshFromCharacter() {}
     // The guided first visit: the step is stored; the town logic acts on it.
     virtual void SetTutorialStep(s32 step) { m_TutorialStep = step; }
@@ -304,6 +308,8 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     void OnTargetClicked(s32 person) override;
     void OnHouseClicked(s32 person) override;
     void TriggerNPC(s32 person) override;
+    void RefreshVials(bool mana) override;
+    void UpdateHealerVials() override;
     void SetTutorialStep(s32 step) override;
     void UpdateNPCMarkers() override;
     bool UpdateSelectScreenAnchor(VekTime dt) override;

@@ -881,20 +881,136 @@ void KrYTownHealerBillboard::OpenDoor() {
     m_Town->m_Interaction = false;
 }
 
+void KrYTownHealerBillboard::ShowVial(s32 vial, f32 timer) {
+    if (vial < 0 || vial > 1) return;
+    m_VialShown[vial] = true;
+    m_VialTimer[vial] = timer;
+}
+
+bool KrYTownHealerBillboard::CursorOnVial(s32 vial) const {
+    if (vial < 0 || vial > 1 || !m_VialShown[vial]) return false;
+    // The vial's picture, 12 by 18 art pixels about its place.
+    const f32 s = ArtScale();
+    const Vek::Point2D_f32& p = m_VialPos[vial];
+    return CursorIn({p.m_X - 6 * s, p.m_Y + 9 * s}, {p.m_X + 6 * s, p.m_Y - 9 * s});
+}
+
+Vek::EffectInstObj* KrYTownHealerBillboard::MakeVialEffect(s32 vial, const char* path) const {
+    Vek::EffectManager* effects = Vek::EffectManager::GetIfExists();
+    if (!effects) return nullptr;
+    Vek::EffectInstObj* e =
+        effects->CreateObjInstance(VekString(path), VekString("inst"), m_Pos.m_X + m_VialPos[vial].m_X,
+                                   m_Pos.m_Y + m_VialPos[vial].m_Y, 0, true, false);
+    // The town's y axis points up.
+    if (e) e->m_Scale = {1.0f, -1.0f};
+    return e;
+}
+
+void KrYTownHealerBillboard::TakeVial(s32 vial, bool collect) {
+    if (vial < 0 || vial > 1) return;
+    m_VialShown[vial] = false;
+    if (!collect) {
+        m_VialGlow[vial] = nullptr;
+        m_VialOrb[vial] = nullptr;
+        return;
+    }
+    if (m_Town) m_Town->RefreshVials(vial == 1);
+    // The glow stops and plays out; the orb bursts from the vial.
+    if (m_VialGlow[vial])
+        m_VialGlow[vial]->m_Flags |= Vek::EffectInstanceBase::kFinished | Vek::EffectInstanceBase::kRemoveWhenEmpty;
+    m_VialOrb[vial] = MakeVialEffect(vial, vial == 0 ? "effects\\dung_orb_hp.vek" : "effects\\dung_orb_mana.vek");
+}
+
 bool KrYTownHealerBillboard::Update(VekTime dt, f32 t) {
     if (!m_Town) return true;
-    if (m_Town->IsTargetEnabled(0) && !m_HouseOpened && InputFree() && m_Town->IsFirstActionPressed()) {
-        const Vek::Point2D_f32 a(m_DoorTopLeft.m_X, m_DoorTopLeft.m_Y), b(m_DoorBottomRight.m_X, m_DoorBottomRight.m_Y);
-        if (CursorIn(a, b)) m_Town->OnHouseClicked(0);
+    if (m_Town->IsTargetEnabled(0)) {
+        if (!m_HouseOpened && InputFree() && m_Town->IsFirstActionPressed()) {
+            const Vek::Point2D_f32 a(m_DoorTopLeft.m_X, m_DoorTopLeft.m_Y),
+                b(m_DoorBottomRight.m_X, m_DoorBottomRight.m_Y);
+            if (CursorIn(a, b)) m_Town->OnHouseClicked(0);
+        }
+        // A shown vial is collected as the cursor reaches it.
+        for (s32 vial = 0; vial < 2; ++vial)
+            if (CursorOnVial(vial)) TakeVial(vial, true);
     }
+    for (s32 vial = 0; vial < 2; ++vial) {
+        f32& timer = m_VialTimer[vial];
+        if (timer <= -50.0f) continue;
+        if (!m_VialShown[vial]) {
+            timer -= 4.0f * dt;
+            if (timer < 0) timer = -100.0f;
+            continue;
+        }
+        timer = std::min(timer + 2.0f * dt, 1.0f);
+        if (timer >= 0 && !m_VialGlow[vial]) {
+            m_VialGlow[vial] = MakeVialEffect(
+                vial, vial == 0 ? "effects\\town_vial_glow_red.vek" : "effects\\town_vial_glow_blue.vek");
+            if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+                sounds->PlaySound(VekString("sound_kry\\town_vial_show.ogg"), 1.0f, 0, vial == 0 ? 1.0f : 1.1f, 0, 0.2f,
+                                  true);
+        }
+    }
+    if (m_Town->IsAtFrame("Town Mid") && m_Town->m_Interaction && InputFree())
+        for (s32 k = 0; k < 2; ++k)
+            if (CursorIn(m_BarrelTopLeft[k], m_BarrelBottomRight[k]) && m_Town->IsFirstActionPressed()) {
+                m_BarrelShake[k] = Vek::RandFloat(0.1f, 0.3f);
+                if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+                    sounds->PlaySound(VekString("sound_kry\\town_barrel.ogg"), Vek::RandFloat(0.8f, 1.2f), 0,
+                                      Vek::RandFloat(0.8f, 1.2f));
+            }
+    for (f32& shake : m_BarrelShake) shake = std::max(shake - dt, 0.0f);
+    for (s32 vial = 0; vial < 2; ++vial)
+        for (Vek::RefPtr<Vek::EffectInstObj>* e : {&m_VialGlow[vial], &m_VialOrb[vial]})
+            if (*e) (*e)->Update(dt);
+    m_SwingPhase += m_Town->m_Wind * dt;
     return KrYTownCharacterBillboard::Update(dt, t);
+}
+
+f32 KrYTownHealerBillboard::SignAngle() const {
+    if (!m_Town) return 0.0f;
+    const KryTown& t = *m_Town;
+    const f32 n = Vek::PerlinNoise3D((m_Pos.m_X + m_SignPivot.m_X) / 500.0f + t.m_WindNoiseScale * m_SwingPhase, 0.3f,
+                                     m_Pos.m_Z / 500.0f + t.m_WindNoiseScale * m_SwingPhase);
+    const f32 w = t.m_HurricaneSpeed == t.m_WindSpeed ? 0.0f : t.GetWindFactor();
+    return 1.5f * (t.m_TreeSkewMin + n * (t.m_TreeSkewMax - t.m_TreeSkewMin)) + 0.03f * w;
 }
 
 bool KrYTownHealerBillboard::Render(VekTime dt) {
     if (!m_RenderOn || !m_Town) return true;
     const f32 s = BeginHouse();
-    DrawHouse(*this, 1, 13, 12, 1, s, FogVertexColor(),
-              [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
+    const u32 c = FogVertexColor();
+    DrawHouse(*this, 1, 13, 12, 1, s, c,
+              [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 col) { DrawPoly(n, x, y, sx, sy, col); });
+    if (m_Texture) {
+        SetFogConstant();
+        // The barrels jiggle while shaken.
+        for (s32 k = 1; k >= 0; --k) {
+            const f32 shake = m_BarrelShake[k];
+            const f32 x = (m_BarrelTopLeft[k].m_X + m_BarrelBottomRight[k].m_X) * 0.5f,
+                      y = (m_BarrelTopLeft[k].m_Y + m_BarrelBottomRight[k].m_Y) * 0.5f;
+            DrawPoly(k == 0 ? 16 : 18, m_Pos.m_X + x + 2.0f * std::sin(50.0f * shake), m_Pos.m_Y + y + shake, s, -s, c);
+        }
+        // The mana vial, then the health vial, each bouncing up.
+        for (s32 vial : {1, 0}) {
+            if (m_VialTimer[vial] > 0) {
+                const f32 b = Vek::EaseOutBounce(m_VialTimer[vial]) * s;
+                DrawPoly(vial == 0 ? 22 : 23, m_Pos.m_X + m_VialPos[vial].m_X, m_Pos.m_Y + m_VialPos[vial].m_Y, b, -b,
+                         c);
+            }
+            for (Vek::RefPtr<Vek::EffectInstObj>* e : {&m_VialGlow[vial], &m_VialOrb[vial]})
+                if (*e) DrawEffect(**e, dt);
+        }
+        // The sign sways in the wind about its hook.
+        const auto saved = G::GetTransform();
+        const f32 a = SignAngle();
+        G::TranslateTransform3D(m_Pos.m_X + m_SignPivot.m_X, m_Pos.m_Y + m_SignPivot.m_Y, 0);
+        G::SkewTransform(a);
+        G::ScaleTransform3D(1, std::cos(a), 1);
+        G::TranslateTransform3D(-(m_Pos.m_X + m_SignPivot.m_X), -(m_Pos.m_Y + m_SignPivot.m_Y), 0);
+        // It hangs from its hook at the top of its picture.
+        DrawPoly(4, m_Pos.m_X + m_SignPivot.m_X, m_Pos.m_Y + m_SignPivot.m_Y - 15 * s, s, -s, c);
+        G::SetTransform(saved);
+    }
     DrawFigure(s);
     DrawMarkers();
     return true;
@@ -975,18 +1091,54 @@ KrYTownGypsyBillboard::KrYTownGypsyBillboard(const VekString& name) : KrYTownCha
 
 bool KrYTownGypsyBillboard::Update(VekTime dt, f32 t) {
     if (!m_Town) return true;
-    // Before she is met, a click on the wagon reveals her.
-    if (!m_Shown && m_Town->IsTargetEnabled(3) && InputFree() && m_Town->IsFirstActionPressed() &&
-        CursorIn(kWagonTopLeft, kWagonBottomRight))
-        m_Town->OnHouseClicked(3);
-    return KrYTownCharacterBillboard::Update(dt, t);
+    const bool r = KrYTownCharacterBillboard::Update(dt, t);
+    // A click on the wagon brings her out before she is met, and then makes
+    // it bounce and creak; the click is the wagon's either way.
+    if (m_Town->IsTargetEnabled(3) && m_Town->IsAtFrame("Town Mid") && m_Town->IsFirstActionPressed() &&
+        CursorIn(kWagonTopLeft, kWagonBottomRight)) {
+        if (m_HouseOpened) {
+            m_Bounce = 1.0f;
+            if (Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists())
+                sounds->PlaySound(VekString("sound_kry\\town_wagon.ogg"), Vek::RandFloat(0.8f, 1.2f), 0,
+                                  Vek::RandFloat(0.8f, 1.2f));
+        } else {
+            m_Town->OnHouseClicked(3);
+        }
+        Vek::InputState& input = Vek::Root::Get()->GetInput();
+        input.m_InputBlocked = 1;
+        input.m_UnblockAtEndOfFrame = 1;
+    }
+    m_Bounce = std::max(m_Bounce - 3.0f * dt, 0.0f);
+    return r;
+}
+
+f32 KrYTownGypsyBillboard::BounceScale(f32 s) const {
+    return m_Bounce > 0 ? s + s * 0.05f * std::sin(2.0f * 3.14159265f * m_Bounce) * m_Bounce : s;
 }
 
 bool KrYTownGypsyBillboard::Render(VekTime dt) {
     if (!m_RenderOn || !m_Town) return true;
     const f32 s = BeginHouse();
-    DrawHouse(*this, 1, 1, 2, 2, s, FogVertexColor(),
-              [this](u32 n, f32 x, f32 y, f32 sx, f32 sy, u32 c) { DrawPoly(n, x, y, sx, sy, c); });
+    if (m_Texture) {
+        // The wagon stretches and squashes on its wheels: its foot stays.
+        const f32 sy = BounceScale(s);
+        const f32 y = m_Pos.m_Y + 0.5f * kWagonArtHeight * (sy - s);
+        DrawPoly(1, m_Pos.m_X, y, s, -sy, FogVertexColor());
+        if (m_HouseOpened) {
+            G::SetBlendMode(2);
+            G::SetTextureCombineMode(1);
+            DrawPoly(2, m_Pos.m_X, y, s, -sy,
+                     Argb(Byte((1.0f - std::clamp(m_Fog, 0.0f, 1.0f)) * m_Town->GlowAlpha(2)), 255, 255, 255));
+            G::SetBlendMode(1);
+            G::SetTextureCombineMode(2);
+            SetFogConstant();
+        }
+        // A faint patch of light at her feet.
+        if (m_Shown)
+            DrawPoly(18, m_Pos.m_X + m_CharPos.m_X,
+                     m_Pos.m_Y + m_CharPos.m_Y - 0.5f * kFigureArtHeight * m_CharScale * s, 2 * s, -2 * s,
+                     Argb(128, 255, 255, 255));
+    }
     DrawFigure(s);
     DrawMarkers();
     return true;

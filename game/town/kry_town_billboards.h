@@ -279,8 +279,34 @@ class KrYTownHealerBillboard : public KrYTownCharacterBillboard, public Vek::Sin
     bool Render(VekTime dt) override;
     void SetupLayers() override {}
     void OpenDoor();
+    // Vial 0 the health vial, 1 the mana vial. Collecting refills the
+    // hero's vials of that kind and bursts an orb from it; without collect
+    // the vial and its effects go at once.
+    void TakeVial(s32 vial, bool collect);
+    // The town shows a vial to collect; it pops up once its timer passes 0.
+    void ShowVial(s32 vial, f32 timer);
+    // Whether the window point lies on a shown vial (hovering collects it).
+    bool CursorOnVial(s32 vial) const;
+    // The sign's lean in the town's wind.
+    f32 SignAngle() const;
 
     Vek::Point2D_f32 m_DoorTopLeft{523, -305}, m_DoorBottomRight{761, -746};
+    // Offsets from the billboard's place, in town units.
+    Vek::Point2D_f32 m_VialPos[2] = {{-225, -132}, {-150, -139}};
+    Vek::Point2D_f32 m_BarrelTopLeft[2] = {{-248, -165}, {-180, -172}};
+    Vek::Point2D_f32 m_BarrelBottomRight[2] = {{-182, -254}, {-120, -254}};
+    // The sign's hook.
+    Vek::Point2D_f32 m_SignPivot{-120, 60};
+    // -100 idle; above -50 active, rising to 1 while shown.
+    f32 m_VialTimer[2] = {-100.0f, -100.0f};
+    bool m_VialShown[2] = {};
+    f32 m_BarrelShake[2] = {};
+    f32 m_SwingPhase = 0;
+    // Each shown vial's glow and the orb of its last collect, played here.
+    Vek::RefPtr<Vek::EffectInstObj> m_VialGlow[2], m_VialOrb[2];
+
+private:
+    Vek::EffectInstObj* MakeVialEffect(s32 vial, const char* path) const;
 };
 
 // The tavern with its barmaid: the house, its swinging sign and the lit
@@ -309,9 +335,16 @@ class KrYTownGypsyBillboard : public KrYTownCharacterBillboard, public Vek::Sing
     static KrYTownGypsyBillboard* Get() { return Vek::SingletonEx<KrYTownGypsyBillboard>::Get(); }
     // The wagon, whose click brings her out before she is met.
     static inline const Vek::Point2D_f32 kWagonTopLeft{-400, 400}, kWagonBottomRight{400, -200}, kWagonMiddle{0, 100};
+    // The wagon's picture height in art pixels.
+    static constexpr f32 kWagonArtHeight = 137, kFigureArtHeight = 116;
     bool Update(VekTime dt, f32 t) override;
     bool Render(VekTime dt) override;
     void SetupLayers() override {}
+    // The wagon's vertical scale for the art scale s while it bounces.
+    f32 BounceScale(f32 s) const;
+
+    // 1 after a click on the open wagon, falling by 3 a second.
+    f32 m_Bounce = 0;
 };
 
 class KrYTownSageBillboard : public KrYTownCharacterBillboard, public Vek::SingletonEx<KrYTownSageBillboard> {

@@ -185,6 +185,7 @@ bool KryTownClassic::PlayTownSong() {
     }
     m_TownSongPlaying = true;
     SetCinematicMode(true);
+    UpdateHealerVials();
     m_Interaction = false;
     ResetCrowNotes();
     m_NormalWindTime = {kEndlessCalm, kEndlessCalm + 1};
@@ -200,6 +201,7 @@ void KryTownClassic::EndTownSong() {
     if (!m_TownSongPlaying) return;
     m_TownSongPlaying = false;
     SetCinematicMode(false);
+    UpdateHealerVials();
     m_Interaction = true;
     m_NormalWindTime = m_SavedNormalWindTime;
     m_HurricaneTime = m_SavedHurricaneTime;

@@ -419,19 +419,56 @@ bool BuildTown(Context& ctx, const VekString& entry) {
                                {21, tree(5, 100)},
                                {22, tree(6, 100)},
                                {23, tree(1, 100)}});
+    // The healer's barrels, her hanging sign and her two vials.
+    auto barrel = [](s32 w, s32 h) {
+        Canvas c(w, h);
+        c.RoundRect(0, 0, w, h, f32(w) / 4, 0xFF6A4424u);
+        c.Gradient(w / 6, 0, w / 3, h, 0x30FFFFFFu, 0x00FFFFFFu, false);
+        for (s32 y : {h / 5, h * 4 / 5 - 2}) c.FillRect(0, y, w, 2, 0xFF2E2A26u);
+        c.Ellipse(1, 0, w - 2, h / 6, 0xFF8A6036u);
+        return c;
+    };
+    auto sign = [] {
+        Canvas c(34, 30);
+        c.Line(8, 0, 8, 8, 1.0f, 0xFF3A3020u);
+        c.Line(26, 0, 26, 8, 1.0f, 0xFF3A3020u);
+        c.RoundRect(1, 8, 32, 21, 3.0f, 0xFF7A5230u);
+        c.Frame(1, 8, 32, 21, 1, 0xFF3E2816u);
+        // A red cross: the healer's.
+        c.FillRect(15, 11, 5, 15, 0xFFC02020u);
+        c.FillRect(10, 16, 15, 5, 0xFFC02020u);
+        return c;
+    };
+    auto vial = [](u32 color) {
+        Canvas c(12, 18);
+        c.FillRect(4, 0, 4, 3, 0xFF8A6036u);
+        c.FillRect(4, 3, 4, 5, 0xC0D8E0E8u);
+        c.Ellipse(0, 6, 12, 12, 0xD0D8E0E8u);
+        c.Ellipse(1, 8, 10, 9, color);
+        c.Ellipse(3, 9, 3, 3, 0xA0FFFFFFu);
+        return c;
+    };
     ok &= WritePolygonTexture(ctx, "town3",
                               {{1, hut(140, 137, 0xFFB0B0B0u)},
+                               {4, sign()},
                                {12, windows(140, 137)},
                                {13, hut(140, 137)},
                                {15, Ground(art, 1024, 256, 3)},
-                               {20, art.Cut(kHealer, 0, 0, 31, 51, 62, 102)}});
+                               {16, barrel(18, 24)},
+                               {18, barrel(16, 22)},
+                               {20, art.Cut(kHealer, 0, 0, 31, 51, 62, 102)},
+                               {22, vial(0xFFD01818u)},
+                               {23, vial(0xFF2040E0u)}});
     ok &= WritePolygonTexture(ctx, "town4",
                               {{1, fences(1024, 128)},
                                {2, lampGlows(1024, 128, 150, 420, 128 - 6 - 82, 40)},
                                {20, art.Cut(kSage, 0, 0, 30, 56, 60, 112)}});
-    ok &= WritePolygonTexture(
-        ctx, "town1",
-        {{1, hut(140, 137, 0xFFD8A088u)}, {2, windows(140, 137)}, {20, art.Cut(kGypsy, 0, 0, 29, 58, 58, 116)}});
+    ok &= WritePolygonTexture(ctx, "town1",
+                              {{1, hut(140, 137, 0xFFD8A088u)},
+                               {2, windows(140, 137)},
+                               // The patch of light at her feet.
+                               {18, Glow(40, 16, 0x60FFD8A0u)},
+                               {20, art.Cut(kGypsy, 0, 0, 29, 58, 58, 116)}});
     ok &= WritePolygonTexture(ctx, "town5",
                               {{1, art.Cut(kObelisk, 0, 0, 128, 128, 128, 128)},
                                {2, Glow(128, 128, 0xFF80C0FFu)},

@@ -749,3 +749,8 @@ effect effects\obelisk_6_front_fx.vek time=1 loops=-1
   radial 2 rate=10 at=0,-60 life=0.8,1.6 speed=10,30 angle=-20,20 dist=0,30 gravity=0,-30 size=0.5,0.1 alpha=220,0.2,0.5 color=C8FFF8,40E0D0 blend=add
 effect effects\obelisk_6_back_fx.vek time=1 loops=-1
   radial 1 burst=1 every=0.4 at=0,-60 life=1.2,2.0 speed=0,8 dist=0,20 size=4,6 alpha=90,0.3,0.5 color=40E0D0 blend=add
+# The healer's vials glowing on her counter.
+effect effects\town_vial_glow_red.vek time=1 loops=-1
+  radial 1 burst=1 every=0.4 life=0.8,1.0 speed=0,0 size=2.0,2.4 alpha=120,0.3,0.5 color=FF4040 blend=add
+effect effects\town_vial_glow_blue.vek time=1 loops=-1
+  radial 1 burst=1 every=0.4 life=0.8,1.0 speed=0,0 size=2.0,2.4 alpha=120,0.3,0.5 color=4070FF blend=add

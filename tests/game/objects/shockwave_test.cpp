@@ -4,7 +4,8 @@
 // and side; a ring of damage 0 still knocks back; ice slows, then freezes,
 // and starts a smaller ring at an icicle; records read back and a bad one
 // is refused; the cards' part in the rings: the demonic ring's fire, the
-// sword storm's swing with the whetstone, and the boots' dodge.
+// sword storm's swing with the whetstone, and the boots' dodge; the town
+// portal's return bonuses (a ring, a divine shield, gold refunded).
 
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
@@ -12,7 +13,9 @@
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_params.h"
+#include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_dropped_orb.h"
+#include "game/objects/kry_level_objects.h"
 #include "game/objects/kry_object_services.h"
 #include "game/objects/kry_shockwave.h"
 #include "game/objects/kry_swist_obj.h"
@@ -20,6 +23,7 @@
 #include "tests/game/objects/objects_fixture.h"
 #include "tests/support/record_serializator.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -256,6 +260,104 @@ TEST_F(Rings, ARecordReadsBackAndOneWithMoreTrackedObjectsThanBytesIsRefused) {
     in.m_File->m_Data = bytes;
     Vek::RefPtr<KryShockwave2Obj> broken(new KryShockwave2Obj());
     EXPECT_FALSE(broken->Serialize(&in, m_Dungeon.Get()));
+}
+
+// The hero back through his portal gets what the portal card's variant
+// holds: kind 41 a ring of the hero's side about the portal, 42 a divine
+// shield of 2 L - 1 seconds (L the card level 2..4); nothing without the
+// card slotted.
+TEST_F(Rings, AReturnThroughTheTownPortalGivesTheBonusesOfItsCardsVariant) {
+    UseTable(&KryvaneGame::m_CardsTable, CardsTable({{"4", "KryTownPortalCard", "Portal", "0", "1", "0", "0", "0", "0",
+                                                      "0", "0", "1", "1", "1", "0", "0", "0", "1", "1"}}));
+    struct Case {
+        const char* m_Name;
+        s32 m_Param;
+        u8 m_State;
+        bool m_Slotted;
+        f32 m_Shield;
+        size_t m_Rings;
+    };
+    for (const Case& c : {Case{"no card", -1, 0, false, 0, 0}, Case{"shield at level 3", 42, 3, true, 5, 0},
+                          Case{"shield at level 4", 42, 4, true, 7, 0}, Case{"not slotted", 42, 3, false, 0, 0},
+                          Case{"ring", 41, 2, true, 0, 1}}) {
+        SCOPED_TRACE(c.m_Name);
+        OnlyHero();
+        m_Hero->ResetCardsAndSlots();
+        m_Hero->m_DivineShieldTime = 0;
+        if (c.m_State) {
+            auto* card = static_cast<KryCard*>(SlottedCard(4, c.m_State));
+            ASSERT_TRUE(card);
+            card->GetCurrentVariant()->InsertObject(new KryCardUniversalParam("Param", c.m_Param), VEK_GROUP_DEFAULT,
+                                                    1);
+            if (!c.m_Slotted) card->SetSlot(-1);
+        }
+        Vek::RefPtr<KryTownPortalObj> portal(new KryTownPortalObj);
+        portal->SetPos(600, 400);
+        portal->OnPlayerArrived(KryObj::Hero(m_Dungeon.Get()), m_Dungeon.Get());
+        EXPECT_FLOAT_EQ(m_Hero->m_DivineShieldTime, c.m_Shield);
+        const std::vector<KryShockwave2Obj*> rings = All<KryShockwave2Obj>();
+        ASSERT_EQ(rings.size(), c.m_Rings);
+        if (!rings.empty()) {
+            EXPECT_FLOAT_EQ(rings[0]->m_X, 600);
+            EXPECT_TRUE(rings[0]->m_Flags & 0x2000);
+        }
+    }
+}
+
+// One return in ten refunds a share of the gold spent in the town: drops of
+// 200 near the portal, one after the other, and the rest above it.
+TEST_F(Rings, TheTownPortalsGoldRefundFallsInDropsOf200AndTheRestAboveThePortal) {
+    struct Case {
+        s32 m_Grade;
+        u32 m_Spent;
+        std::vector<u16> m_Drops;
+    };
+    const Case cases[] = {
+        {1, 1000, {200, 200, 100}},
+        {0, 300, {99}},
+        {2, 1000, {200, 200, 200, 60}},
+    };
+    Vek::GetRandomEngine().Seed(5489u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Grade);
+        OnlyHero();
+        Vek::RefPtr<KryTownPortalObj> portal(new KryTownPortalObj);
+        portal->SetPos(600, 400);
+        m_Hero->m_Gold = 500;
+        int returns = 0;
+        std::vector<KryDropObj*> drops;
+        for (; returns < 200 && drops.empty(); ++returns) {
+            portal->m_GoldAtLeaving = 500 + c.m_Spent;
+            portal->SpawnGoldRefund(m_Dungeon.Get(), c.m_Grade);
+            drops = All<KryDropObj>();
+        }
+        ASSERT_EQ(drops.size(), c.m_Drops.size());
+        // The piles by their delay, then the rest.
+        std::sort(drops.begin(), drops.end(), [](const KryDropObj* a, const KryDropObj* b) {
+            return std::make_pair(a->m_Value < 200, -a->m_Appear) < std::make_pair(b->m_Value < 200, -b->m_Appear);
+        });
+        EXPECT_GT(returns, 1) << "not at every return";
+        EXPECT_EQ(portal->m_GoldAtLeaving, 0u);
+        for (size_t i = 0; i < drops.size(); ++i) {
+            EXPECT_EQ(drops[i]->m_Value, c.m_Drops[i]) << i;
+            const bool rest = i + 1 == drops.size() && c.m_Drops[i] < 200;
+            EXPECT_FLOAT_EQ(drops[i]->m_Appear, rest ? -2.0f : -(2.0f + 0.2f * f32(i))) << i;
+            if (rest) {
+                EXPECT_FLOAT_EQ(drops[i]->m_Y, 410.0f);
+            } else {
+                EXPECT_LE(std::abs(drops[i]->m_X - 600), 50.0f);
+            }
+        }
+    }
+    // Nothing was spent: nothing comes back, however often.
+    OnlyHero();
+    Vek::RefPtr<KryTownPortalObj> portal(new KryTownPortalObj);
+    portal->SetPos(600, 400);
+    for (int i = 0; i < 100; ++i) {
+        portal->m_GoldAtLeaving = m_Hero->m_Gold;
+        portal->SpawnGoldRefund(m_Dungeon.Get(), 1);
+    }
+    EXPECT_TRUE(All<KryDropObj>().empty());
 }
 
 TEST_F(Rings, TheDemonicRingsFireStopsItsWidgetsEffectAndPoisonReachesOtherObjectsAsMonsters) {

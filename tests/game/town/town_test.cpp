@@ -491,6 +491,183 @@ TEST_F(TownTest, APersonsMarkersShowItsNewGossipAndServiceInTheMiddleOfTheTown) 
     EXPECT_NEAR(healer->m_NotifyFade[gossip], before - 0.05f, 1e-4f);
 }
 
+// The healer's counter: a vial for each kind the hero lacks, popping up one
+// after the other; the cursor alone collects one and refills the hero.
+class TownHealerTest : public TownTest {
+protected:
+    TownHealerTest() {
+        m_Healer = new KrYTownHealerBillboard("healer");
+        m_Healer->m_Pos = {400, -346, 0};
+        m_Healer->m_Width = 520;
+        m_Healer->m_RefWidth = 140;
+        m_Town->InsertObject(m_Healer.Get(), KryTown::kBillboards, 1);
+        m_Hero->m_StateFlags[5] = true;  // "Healer Triggered": she stands
+        m_Town->PostLoad();
+        m_Hero->m_MaxHitPoints = 5;
+        m_Hero->m_MaxMana = 4;
+        m_Hero->m_HitPoints = 5;
+        m_Hero->m_Mana = 4;
+    }
+    void ArriveInTheMiddle() {
+        m_Town->MoveToCameraFrame(kSnapTownMid);
+        m_Town->Update(0.05f);
+        Fly();
+        ASSERT_EQ(At(), "Town Mid");
+    }
+    void PointAt(const Vek::Point2D_f32& offset) {
+        const Vek::Point2D_f32 p =
+            m_Town->Project({m_Healer->m_Pos.m_X + offset.m_X, m_Healer->m_Pos.m_Y + offset.m_Y, m_Healer->m_Pos.m_Z});
+        Vek::Root::Get()->GetInput().m_CursorX = s32(p.m_X);
+        Vek::Root::Get()->GetInput().m_CursorY = s32(p.m_Y);
+    }
+    Vek::RefPtr<KrYTownHealerBillboard> m_Healer;
+};
+
+TEST_F(TownHealerTest, TheVialsShowWhatTheHeroLacksAndTheCursorCollectsThem) {
+    struct Case {
+        u16 m_Hp, m_Mana;
+        bool m_Red, m_Blue;
+        f32 m_RedTimer;  // at the arrival
+    };
+    // The health vial waits for a mana vial still coming.
+    const Case cases[] = {
+        {5, 4, false, false, -100.0f},
+        {2, 4, true, false, -1.1f},
+        {5, 1, false, true, -100.0f},
+        {2, 1, true, true, -1.1f},
+    };
+    for (const Case& c : cases) {
+        m_Healer->TakeVial(0, false);
+        m_Healer->TakeVial(1, false);
+        m_Healer->m_VialTimer[0] = m_Healer->m_VialTimer[1] = -100.0f;
+        m_Hero->m_HitPoints = c.m_Hp;
+        m_Hero->m_Mana = c.m_Mana;
+        PointAt({-2000, 0});
+        ArriveInTheMiddle();
+        EXPECT_EQ(m_Healer->m_VialShown[0], c.m_Red) << c.m_Hp << " " << c.m_Mana;
+        EXPECT_EQ(m_Healer->m_VialShown[1], c.m_Blue) << c.m_Hp << " " << c.m_Mana;
+        // One update of 0.05 s has raised it since the arrival.
+        if (c.m_Red) {
+            EXPECT_NEAR(m_Healer->m_VialTimer[0], c.m_RedTimer + 0.1f, 1e-4f);
+        }
+    }
+    // Both shown; they rise to 1 and wait there.
+    for (int i = 0; i < 40; ++i) m_Town->Update(0.05f);
+    EXPECT_FLOAT_EQ(m_Healer->m_VialTimer[0], 1.0f);
+    EXPECT_EQ(m_Hero->m_HitPoints, 2);
+    // Hovering the mana vial, no click: the hero's mana is full again.
+    PointAt(m_Healer->m_VialPos[1]);
+    m_Town->Update(0.05f);
+    EXPECT_EQ(m_Hero->m_Mana, 4);
+    EXPECT_FALSE(m_Healer->m_VialShown[1]);
+    EXPECT_TRUE(m_Healer->m_VialShown[0]) << "the other vial stays";
+    EXPECT_EQ(m_Hero->m_HitPoints, 2);
+    // A collected vial shrinks away and goes idle.
+    for (int i = 0; i < 10; ++i) m_Town->Update(0.05f);
+    EXPECT_FLOAT_EQ(m_Healer->m_VialTimer[1], -100.0f);
+    PointAt(m_Healer->m_VialPos[0]);
+    m_Town->Update(0.05f);
+    EXPECT_EQ(m_Hero->m_HitPoints, 5);
+    // A hidden healer has no vials, nor during the song.
+    m_Hero->m_HitPoints = 1;
+    PointAt({-2000, 0});
+    ArriveInTheMiddle();
+    ASSERT_TRUE(m_Healer->m_VialShown[0]);
+    m_Healer->m_Shown = false;
+    m_Town->UpdateHealerVials();
+    EXPECT_FALSE(m_Healer->m_VialShown[0]);
+    PointAt(m_Healer->m_VialPos[0]);
+    m_Town->Update(0.05f);
+    EXPECT_EQ(m_Hero->m_HitPoints, 1) << "a vial taken away is not collected";
+}
+
+TEST_F(TownHealerTest, ABarrelJigglesOnAClickInTheMiddleOfTheTownOnly) {
+    ArriveInTheMiddle();
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    const u32 key = m_Game->m_KeyTable[0];
+    struct Case {
+        bool m_Interaction, m_Blocked, m_Jiggles;
+    };
+    const Case cases[] = {{true, false, true}, {false, false, false}, {true, true, false}};
+    for (const Case& c : cases)
+        for (int k = 0; k < 2; ++k) {
+            m_Healer->m_BarrelShake[0] = m_Healer->m_BarrelShake[1] = 0;
+            PointAt({(m_Healer->m_BarrelTopLeft[k].m_X + m_Healer->m_BarrelBottomRight[k].m_X) / 2,
+                     (m_Healer->m_BarrelTopLeft[k].m_Y + m_Healer->m_BarrelBottomRight[k].m_Y) / 2});
+            m_Town->m_Interaction = c.m_Interaction;
+            input.PressKey(key);
+            input.m_InputBlocked = c.m_Blocked;
+            m_Healer->Update(0, 0);
+            input.m_InputBlocked = false;
+            input.ReleaseKey(key);
+            input.EndFrame(0, 1920, 1080);
+            EXPECT_EQ(m_Healer->m_BarrelShake[k] >= 0.1f && m_Healer->m_BarrelShake[k] < 0.3f, c.m_Jiggles) << k;
+            EXPECT_EQ(m_Healer->m_BarrelShake[1 - k], 0.0f) << "the other barrel stands";
+        }
+    m_Town->m_Interaction = true;
+    m_Healer->m_BarrelShake[0] = 0.2f;
+    m_Healer->Update(0.15f, 0);
+    EXPECT_NEAR(m_Healer->m_BarrelShake[0], 0.05f, 1e-5f);
+    m_Healer->Update(0.15f, 0);
+    EXPECT_EQ(m_Healer->m_BarrelShake[0], 0.0f);
+}
+
+// The fortune teller's wagon: from the middle of the town its click brings
+// her out before she is met and makes it bounce afterwards; the click is
+// the wagon's either way.
+TEST_F(TownTest, AClickOnTheWagonRevealsTheFortuneTellerOrBouncesTheWagon) {
+    Vek::RefPtr<KrYTownGypsyBillboard> gypsy(new KrYTownGypsyBillboard("gypsy"));
+    gypsy->m_Pos = {2250, -346, 0};
+    gypsy->m_Width = 520;
+    gypsy->m_RefWidth = 140;
+    m_Town->InsertObject(gypsy.Get(), KryTown::kBillboards, 1);
+    m_Town->PostLoad();
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    const u32 key = m_Game->m_KeyTable[0];
+    struct Case {
+        u8 m_Move;
+        bool m_Open;
+        f32 m_Bounce, m_Reveal;
+        bool m_Blocked;
+    };
+    const Case cases[] = {
+        {kSnapTownMid, false, 0.0f, 0.5f, true},
+        {kSnapTownMid, true, 1.0f, -1.0f, true},
+        {kSnapHero, false, 0.0f, -1.0f, false},
+        {kSnapHero, true, 0.0f, -1.0f, false},
+    };
+    for (const Case& c : cases) {
+        m_Town->MoveToCameraFrame(c.m_Move);
+        m_Town->Update(0.05f);
+        Fly();
+        m_Town->m_Interaction = true;
+        gypsy->m_HouseOpened = c.m_Open;
+        gypsy->m_Shown = c.m_Open;
+        gypsy->m_Reveal = -1.0f;
+        gypsy->m_Bounce = 0;
+        const Vek::Point2D_f32 p = m_Town->Project(
+            {gypsy->m_Pos.m_X + KrYTownGypsyBillboard::kWagonMiddle.m_X, gypsy->m_Pos.m_Y - 150, gypsy->m_Pos.m_Z});
+        input.m_CursorX = s32(p.m_X);
+        input.m_CursorY = s32(p.m_Y);
+        input.PressKey(key);
+        gypsy->Update(0, 0);
+        EXPECT_FLOAT_EQ(gypsy->m_Bounce, c.m_Bounce) << int(c.m_Move) << " open " << c.m_Open;
+        EXPECT_FLOAT_EQ(gypsy->m_Reveal, c.m_Reveal) << int(c.m_Move) << " open " << c.m_Open;
+        EXPECT_EQ(input.m_InputBlocked != 0, c.m_Blocked) << int(c.m_Move) << " open " << c.m_Open;
+        input.ReleaseKey(key);
+        input.EndFrame(0, 1920, 1080);
+        EXPECT_FALSE(input.m_InputBlocked) << "for that frame only";
+    }
+    // The bounce falls by 3 a second and stretches the wagon only while it lasts.
+    gypsy->m_Bounce = 1.0f;
+    gypsy->Update(0.25f, 0);
+    EXPECT_FLOAT_EQ(gypsy->m_Bounce, 0.25f);
+    EXPECT_NEAR(gypsy->BounceScale(2.0f), 2.0f + 2.0f * 0.05f * 0.25f, 1e-5f);
+    gypsy->Update(0.25f, 0);
+    EXPECT_EQ(gypsy->m_Bounce, 0.0f);
+    EXPECT_EQ(gypsy->BounceScale(2.0f), 2.0f);
+}
+
 TEST(TownSky, TheSkysTintBreathesBetweenWhiteAndAWarmRed) {
     EXPECT_EQ(KrYTownSkyBillboard::Tint(0), 230);
     for (f32 t = 0; t < 70; t += 0.7f) {
