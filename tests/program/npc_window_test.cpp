@@ -302,8 +302,8 @@ TEST_F(NpcWindow, ADeathsDropsGoIntoTheHudCauldron) {
     // A new gossip of hers comes first: its Back leads to her main page.
     if (Log().find("KryGUINPCFrame -> the page of person 1 in mode 2", from) != std::string::npos) {
         from = Mark();
-        ASSERT_TRUE(
-            ClickUntil(display, kWindowX + 300, kWindowY + 695, "KryGUINPCFrame -> the page of person 1 in mode 0", from))
+        ASSERT_TRUE(ClickUntil(display, kWindowX + 300, kWindowY + 695,
+                               "KryGUINPCFrame -> the page of person 1 in mode 0", from))
             << Log().substr(from);
         for (int i = 0; i < 4; ++i) Settle();
     }
