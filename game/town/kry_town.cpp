@@ -772,7 +772,10 @@ void KryTownClassic::LogPersonAt(s32 person) {
     const KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(person);
     if (!b || !b->m_Shown) return;
     const Vek::Point3D_f32 at = b->GetPosition();
-    const Vek::Point2D_f32 p = ProjectFrom(m_CameraPos, {at.m_X + b->m_CharPos.m_X, at.m_Y + b->m_CharPos.m_Y, at.m_Z});
+    // The middle of the person's click rectangle.
+    const f32 x = at.m_X + b->m_CharPos.m_X + (b->m_ClickTopLeft.m_X + b->m_ClickBottomRight.m_X) / 2;
+    const f32 y = at.m_Y + b->m_CharPos.m_Y + (b->m_ClickTopLeft.m_Y + b->m_ClickBottomRight.m_Y) / 2;
+    const Vek::Point2D_f32 p = ProjectFrom(m_CameraPos, {x, y, at.m_Z});
     Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, person %d at %d %d", person, LoggedPixel(p.m_X),
                      LoggedPixel(p.m_Y));
 }

@@ -1059,6 +1059,7 @@ bool KrYTownBarmaidBillboard::Render(VekTime dt) {
     const f32 s = BeginHouse();
     const u32 c = FogVertexColor();
     if (m_Texture) {
+        for (u32 n : {8u, 9u, 10u}) DrawPoly(n, m_Pos.m_X, m_Pos.m_Y, 2 * s, -2 * s, c);
         DrawPoly(3, m_Pos.m_X, m_Pos.m_Y, s, -s, c);
         if (m_HouseOpened)
             for (u32 n : {4u, 5u, 6u, 7u}) DrawPoly(n, m_Pos.m_X, m_Pos.m_Y, s, -s, c);
@@ -1070,6 +1071,18 @@ bool KrYTownBarmaidBillboard::Render(VekTime dt) {
         G::TranslateTransform3D(-m_SignPivot.m_X, -m_SignPivot.m_Y, 0);
         DrawPoly(m_HouseOpened ? 16 : 14, m_Pos.m_X, m_Pos.m_Y, s, -s, c);
         G::SetTransform(saved);
+        // The windows' glows: the tavern's own dimmed by the fog, the
+        // fortune teller's and the cathedral's not.
+        G::SetTextureCombineMode(1);
+        G::SetBlendMode(2);
+        const auto glow = [](f32 a) { return Argb(Byte(a), 255, 255, 255); };
+        DrawPoly(11, m_Pos.m_X, m_Pos.m_Y, 2 * s, -2 * s,
+                 glow(f32(m_Town->GlowAlpha(3)) * (1.0f - std::clamp(m_Fog, 0.0f, 1.0f))));
+        DrawPoly(12, m_Pos.m_X, m_Pos.m_Y, 4 * s, -4 * s, glow(m_Town->GlowAlpha(2)));
+        if (m_Town->IsCharacterShown(kTownPortal))
+            DrawPoly(17, m_Pos.m_X, m_Pos.m_Y, s, -s, glow(m_Town->GlowAlpha(4)));
+        G::SetBlendMode(1);
+        G::SetTextureCombineMode(2);
     }
     DrawFigure(s);
     DrawMarkers();
@@ -1153,5 +1166,5 @@ KrYTownSageBillboard::KrYTownSageBillboard(const VekString& name) : KrYTownChara
     m_ClickBottomRight = {90, -170};
     m_FigurePolygon = 20;
     m_AnimTime = Vek::RandFloat(0.5f, 4.0f);
-    SetPolygonTexture(VekString("textures\\town_poly\\town4.ptx"));
+    SetPolygonTexture(VekString("textures\\town_poly\\town6.ptx"));
 }

@@ -288,6 +288,31 @@ TEST_F(NpcWindow, ADeathsDropsGoIntoTheHudCauldron) {
     EXPECT_EQ(taken, drops) << "every drop that landed";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     KeepPicture(display.Capture(window), "cauldron_hud_takes_in");
+    // The barmaid, met on the hero's first visit, stands in the town: a
+    // click on her opens her window, her service button the cauldron's page.
+    if (WaitForLog(m_Pid, "KryTownClassic -> tutorial step 1", 3000, dead))
+        ASSERT_TRUE(PlayTheFirstVisit(display, m_Pid, dead)) << Log().substr(dead);
+    int x = 0, y = 0;
+    ASSERT_TRUE(PersonAt(dead, 1, x, y)) << Log().substr(dead);
+    size_t from = Mark();
+    ASSERT_TRUE(ClickUntil(display, x, y, "KryOpenNPCWindow -> the window of person 1 opens", from))
+        << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "cauldron_barmaid");
+    // A new gossip of hers comes first: its Back leads to her main page.
+    if (Log().find("KryGUINPCFrame -> the page of person 1 in mode 2", from) != std::string::npos) {
+        from = Mark();
+        ASSERT_TRUE(ClickUntil(display, kWindowX + 300, kWindowY + 695,
+                               "KryGUINPCFrame -> the page of person 1 in mode 0", from))
+            << Log().substr(from);
+        for (int i = 0; i < 4; ++i) Settle();
+    }
+    from = Mark();
+    ASSERT_TRUE(
+        ClickUntil(display, kWindowX + 300, kWindowY + 431, "KryGUINPCFrame -> the page of person 1 in mode ", from))
+        << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "cauldron_page");
     EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
 }
 

@@ -30,17 +30,29 @@ constexpr const char* kSnow = "art:fantasycore/images/tilesets/tileset_snowplain
 constexpr const char* kObelisk = "art:fantasycore/images/npcs/return_obelisk1.png";
 constexpr const char* kHealer = "art:fantasycore/images/npcs/peasant_woman1.png";
 constexpr const char* kSage = "art:fantasycore/images/npcs/guild_man1.png";
+constexpr const char* kBarmaid = "art:fantasycore/images/npcs/peasant_woman2.png";
 constexpr const char* kGypsy = "art:fantasycore/images/npcs/wandering_trader1.png";
 constexpr const char* kNebula = "art:empyrean_campaign/images/parallax/nebula.png";
 constexpr const char* kSpace = "art:empyrean_campaign/images/parallax/space.png";
 constexpr const char* kFog = "art:empyrean_campaign/images/parallax/fog.png";
 
 // One picture of a polygon texture: drawn by a function into a picture of
-// its own size, then packed.
+// its own size, then packed. A placed picture keeps its place in the
+// polygon: its corner at (m_X, m_Y) from the point it is drawn at, each
+// pixel m_Size polygon units wide.
 struct Picture {
     u32 m_Polygon;
     Canvas m_Canvas;
+    bool m_Placed = false;
+    f32 m_X = 0, m_Y = 0, m_Size = 1;
 };
+
+// A picture that a billboard drawing at (baseX, baseY) with scale (k, -k)
+// shows at the town's rectangle from (left, top), w x h town units.
+Picture Placed(u32 polygon, Canvas c, f32 baseX, f32 baseY, f32 k, f32 left, f32 top, f32 w) {
+    const f32 size = w / k / f32(std::max(c.Width(), 1));
+    return {polygon, std::move(c), true, (left - baseX) / k, (baseY - top) / k, size};
+}
 
 class Art {
 public:
@@ -82,12 +94,13 @@ bool WritePolygonTexture(Context& ctx, const std::string& name, std::vector<Pict
     s32 x = 4, y = 4, row = 0;
     struct Place {
         s32 m_X, m_Y, m_W, m_H;
+        const Picture* m_Picture = nullptr;
     };
     std::map<u32, Place> places;
     for (const Picture& p : pictures) {
         const s32 w = p.m_Canvas.Width(), h = p.m_Canvas.Height();
         if (x + w + 2 > width) x = 4, y += row + 2, row = 0;
-        places[p.m_Polygon] = {x, y, w, h};
+        places[p.m_Polygon] = {x, y, w, h, &p};
         x += w + 2;
         row = std::max(row, h);
     }
@@ -111,12 +124,19 @@ bool WritePolygonTexture(Context& ctx, const std::string& name, std::vector<Pict
     put(u32(width));
     put(u32(height));
     auto polygon = [&](const Place& p) {
-        for (s32 v : {p.m_X, p.m_Y, p.m_X + p.m_W, p.m_Y + p.m_H, p.m_W / 2, p.m_H / 2}) put(u16(v));
+        const Picture* placed = p.m_Picture && p.m_Picture->m_Placed ? p.m_Picture : nullptr;
+        for (s32 v : {p.m_X, p.m_Y, p.m_X + p.m_W, p.m_Y + p.m_H, placed ? 0 : p.m_W / 2, placed ? 0 : p.m_H / 2})
+            put(u16(v));
         put(u32(6));
         const s32 corner[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
         for (const auto& c : corner) {
-            put(s32(c[0] * p.m_W));
-            put(s32(c[1] * p.m_H));
+            if (placed) {
+                put(s32(placed->m_X + f32(c[0] * p.m_W) * placed->m_Size));
+                put(s32(placed->m_Y + f32(c[1] * p.m_H) * placed->m_Size));
+            } else {
+                put(s32(c[0] * p.m_W));
+                put(s32(c[1] * p.m_H));
+            }
             put(f32(p.m_X + c[0] * p.m_W) / f32(width));
             put(f32(p.m_Y + c[1] * p.m_H) / f32(height));
         }
@@ -459,10 +479,58 @@ bool BuildTown(Context& ctx, const VekString& entry) {
                                {20, art.Cut(kHealer, 0, 0, 31, 51, 62, 102)},
                                {22, vial(0xFFD01818u)},
                                {23, vial(0xFF2040E0u)}});
+    // The tavern with the barmaid before its door: its pictures keep their
+    // places in the town (the billboard stands at x = y = 0, drawn at scale
+    // 1, its lamp and barrels at 2, the far glow at 4, the barmaid at 0.3
+    // from her own offset).
+    auto pane = [](s32 w, s32 h) {
+        Canvas c(w, h);
+        c.FillRect(0, 0, w, h, 0xFFFFC870u);
+        c.FillRect(w / 2 - 1, 0, 2, h, 0xFF5A3A20u);
+        c.FillRect(0, h / 2 - 1, w, 2, 0xFF5A3A20u);
+        return c;
+    };
+    auto keg = [] {
+        Canvas c(40, 48);
+        c.FillRect(4, 2, 32, 44, 0xFF6A4424u);
+        for (s32 y : {8, 22, 36}) c.FillRect(3, y, 34, 4, 0xFF3A2A1Cu);
+        c.Ellipse(4, 0, 32, 6, 0xFF7E5430u);
+        return c;
+    };
+    auto sign = [](bool lit) {
+        Canvas c(146, 186);
+        c.Line(73, 0, 73, 95, 3.0f, 0xFF2A2118u);
+        c.Line(20, 95, 73, 70, 2.0f, 0xFF3A3020u);
+        c.Line(126, 95, 73, 70, 2.0f, 0xFF3A3020u);
+        c.FillRect(6, 95, 134, 86, 0xFF3A2A1Cu);
+        c.FillRect(12, 101, 122, 74, lit ? 0xFF8A5A30u : 0xFF4E3A28u);
+        // A mug of ale.
+        const u32 mug = lit ? 0xFFFFD27Au : 0xFF8A7A60u;
+        c.FillRect(56, 116, 30, 46, mug);
+        c.FillRect(86, 124, 10, 6, mug);
+        c.FillRect(90, 124, 6, 28, mug);
+        c.FillRect(86, 146, 10, 6, mug);
+        c.Ellipse(52, 108, 38, 14, lit ? 0xFFFFFFF0u : 0xFFB0A898u);
+        return c;
+    };
     ok &= WritePolygonTexture(ctx, "town4",
                               {{1, fences(1024, 128)},
                                {2, lampGlows(1024, 128, 150, 420, 128 - 6 - 82, 40)},
-                               {20, art.Cut(kSage, 0, 0, 30, 56, 60, 112)}});
+                               Placed(3, hut(310, 290, 0xFFE0C0A0u), 0, 0, 1, 960, -40, 620),
+                               Placed(4, pane(70, 140), 0, 0, 1, 1190, -470, 70),
+                               Placed(5, pane(40, 50), 0, 0, 1, 1030, -360, 40),
+                               Placed(6, pane(40, 50), 0, 0, 1, 1100, -360, 40),
+                               Placed(7, pane(40, 50), 0, 0, 1, 1330, -360, 40),
+                               Placed(8, Lamp(), 0, 0, 2, 900, -380, 60),
+                               Placed(9, keg(), 0, 0, 2, 985, -555, 50),
+                               Placed(10, keg(), 0, 0, 2, 1040, -575, 44),
+                               Placed(11, Glow(200, 120, 0xFFFFB040u), 0, 0, 2, 990, -260, 440),
+                               Placed(12, Glow(130, 100, 0xFFFFB040u), 0, 0, 4, 2120, -240, 260),
+                               Placed(14, sign(false), 0, 0, 1, 1414, -166, 146),
+                               Placed(16, sign(true), 0, 0, 1, 1414, -166, 146),
+                               Placed(17, Glow(140, 140, 0xFFFFD080u), 0, 0, 1, 2560, -40, 280),
+                               Placed(20, art.Cut(kBarmaid, 0, 0, 25, 52, 50, 104), -154, -57, 0.3f, 1093, -316, 164)});
+    ok &= WritePolygonTexture(ctx, "town6", {{20, art.Cut(kSage, 0, 0, 30, 56, 60, 112)}});
     ok &= WritePolygonTexture(ctx, "town1",
                               {{1, hut(140, 137, 0xFFD8A088u)},
                                {2, windows(140, 137)},
@@ -518,7 +586,8 @@ bool BuildTown(Context& ctx, const VekString& entry) {
                  0.05f);
     AddBillboard(l, new KrYTownBillboard(VekString("town_bill_2")), {-300, -346, 300}, 520, 508, 140, nullptr, 0.0f);
     AddBillboard(l, new KrYTownHealerBillboard(VekString("healer")), {400, -346, 0}, 520, 508, 140, nullptr, 0.0f);
-    AddBillboard(l, new KrYTownSageBillboard(VekString("sage")), {1300, -520, -100}, 3072, 3072, 1024, nullptr, 0.0f);
+    AddBillboard(l, new KrYTownBarmaidBillboard(VekString("barmaid")), {0, 0, 50}, 1024, 1024, 1024, nullptr, 0.0f);
+    AddBillboard(l, new KrYTownSageBillboard(VekString("sage")), {1430, -520, -100}, 3072, 3072, 1024, nullptr, 0.0f);
     AddBillboard(l, new KrYTownGypsyBillboard(VekString("gypsy")), {2250, -346, 0}, 520, 508, 140, nullptr, 0.0f);
     AddBillboard(l, new KrYTownPortalBillboard(VekString("portal")), {1800, -420, -200}, 420, 420, 128, nullptr, 0.0f);
     AddBillboard(l, new KrYTownBillboard(VekString("town_bill_7")), {1300, -700, -600}, 4600, 575, 1024, nullptr, 0.0f);

@@ -20,8 +20,12 @@
 #include "game/town/kry_town_billboards.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/app/game_tables_fixture.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -389,6 +393,34 @@ TEST_F(TownTest, TheFirstVisitBringsOutTheBarmaidAndTheSageAndThenOpensTheCathed
     run(5.0f);
     EXPECT_EQ(m_Town->m_TutorialStep, 9);
     Vek::EffectManager::Get()->RemoveObject(door.Get());
+}
+
+// The first visit logs where the barmaid stands: the middle of her click
+// rectangle, which lies far off her figure's own point; the pointer put
+// there takes her.
+TEST_F(TownTest, TheFirstVisitLogsTheBarmaidWhereAPointerTakesHer) {
+    Vek::RefPtr<KrYTownBarmaidBillboard> barmaid(new KrYTownBarmaidBillboard("barmaid"));
+    barmaid->m_Pos = {0, 0, 50};
+    m_Town->InsertObject(barmaid.Get(), KryTown::kBillboards, 1);
+    m_Town->PostLoad();
+    m_Hero->m_StateFlags[kTownVisited] = false;
+    m_Hero->m_GossipStates.assign(8, 2);
+    m_Town->RefreshFromCharacter();
+    VekTest::LogCapture log;
+    m_Town->MoveToCameraFrame(kSnapTownMid);
+    Fly();
+    for (int i = 0; i < 200 && m_Town->m_TutorialStep < 4; ++i) m_Town->Update(0.05f);
+    ASSERT_EQ(m_Town->m_TutorialStep, 4);
+    int x = 0, y = 0;
+    const char* prefix = "KryTownClassic -> at Town Mid, person 1 at ";
+    for (const std::string& m : log.Messages())
+        if (m.rfind(prefix, 0) == 0) ASSERT_EQ(std::sscanf(m.c_str() + std::strlen(prefix), "%d %d", &x, &y), 2);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    input.m_CursorX = x;
+    input.m_CursorY = y;
+    m_Town->Update(0.05f);
+    EXPECT_TRUE(barmaid->m_Hovered) << x << " " << y;
+    input.m_CursorX = input.m_CursorY = 0;
 }
 
 // A town without the barmaid's billboard does not wait for her gossip.
