@@ -497,7 +497,7 @@ bool BuildTown(Context& ctx, const VekString& entry) {
         c.Ellipse(4, 0, 32, 6, 0xFF7E5430u);
         return c;
     };
-    auto sign = [](bool lit) {
+    auto tavernSign = [](bool lit) {
         Canvas c(146, 186);
         c.Line(73, 0, 73, 95, 3.0f, 0xFF2A2118u);
         c.Line(20, 95, 73, 70, 2.0f, 0xFF3A3020u);
@@ -526,8 +526,8 @@ bool BuildTown(Context& ctx, const VekString& entry) {
                                Placed(10, keg(), 0, 0, 2, 1040, -575, 44),
                                Placed(11, Glow(200, 120, 0xFFFFB040u), 0, 0, 2, 990, -260, 440),
                                Placed(12, Glow(130, 100, 0xFFFFB040u), 0, 0, 4, 2120, -240, 260),
-                               Placed(14, sign(false), 0, 0, 1, 1414, -166, 146),
-                               Placed(16, sign(true), 0, 0, 1, 1414, -166, 146),
+                               Placed(14, tavernSign(false), 0, 0, 1, 1414, -166, 146),
+                               Placed(16, tavernSign(true), 0, 0, 1, 1414, -166, 146),
                                Placed(17, Glow(140, 140, 0xFFFFD080u), 0, 0, 1, 2560, -40, 280),
                                Placed(20, art.Cut(kBarmaid, 0, 0, 25, 52, 50, 104), -154, -57, 0.3f, 1093, -316, 164)});
     ok &= WritePolygonTexture(ctx, "town6", {{20, art.Cut(kSage, 0, 0, 30, 56, 60, 112)}});
