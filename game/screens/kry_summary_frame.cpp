@@ -25,6 +25,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
+#include "game/gui/widgets/kry_chalice_tooltip.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_summary_background.h"
@@ -444,6 +445,7 @@ void KrySummaryFrame::BuildAchievementTooltip(const KrySummaryAchievement& entry
         AddLine(tip, Text(kLevelWords[entry.m_Level - 1]), kWhite, 5, 0, 5, 0);
     if (tip) tip->AddDelimiter(-10000, -10000, -10000, -10000);
     AddLine(tip, entry.m_Description, kGrey, 5, 0, 5, 5);
+    if (tip) tip->AddContainer(new KryChaliceTooltipContainer(u32(entry.m_Number), entry.m_Level), 5, 0, 5, 5);
 }
 
 void KrySummaryFrame::ShowResearchTooltip(f32 x, f32 y) {

@@ -23,6 +23,7 @@
 #include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/look/kry_laughter_obj.h"
 #include "game/gui/npc/kry_cc_level_fx_instance.h"
+#include "game/gui/widgets/kry_chalice_tooltip.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_hud_windows.h"
@@ -649,6 +650,42 @@ TEST_F(SummaryTest, StampedBadgesAndAchievementsAnswerThePointerWithTheirTexts) 
     summary->UpdateAt(0.01f, 0, 0, 0);
     EXPECT_EQ(TooltipTitle(), "");
     root->GetInput().m_InputBlocked = 0;
+    root->m_CursorInWindow = 0;
+}
+
+TEST_F(SummaryTest, AnAchievementsTooltipEndsWithItsChalices) {
+    // Achievement 1 has three levels and reached the second; achievement 2
+    // has only its gold level.
+    AddStrings("ach_01_1 = \"Bronze\"\nach_01_2 = \"Silver\"\nach_01_3 = \"Gold\"\nach_02_3 = \"Only\"\n");
+    m_Achievements->m_KeyPrefix = "ach_";
+    const s32 game = m_Game->GetAchievementValue();
+    const u32 levels[] = {2, 3};
+    for (u32 i = 1; i <= 2; ++i) {
+        m_Achievements->GetRecord(i)->m_Level = levels[i - 1];
+        m_Achievements->GetRecord(i)->m_GameValue = game;
+        m_Hero->AddUnlockedAchievement(i, levels[i - 1]);
+    }
+    KrySummaryFrame* summary = Open({});
+    PlayToWaiting();
+    Vek::Root* root = Vek::Root::Get();
+    root->m_CursorInWindow = 1;
+    struct Case {
+        s32 column, level;
+        bool single;
+    };
+    for (const Case c : {Case{0, 2, false}, Case{1, 3, true}}) {
+        root->GetInput().m_CursorX = s32(summary->m_Position.m_X) + summary->m_AchievementRowX + 43 * c.column;
+        root->GetInput().m_CursorY = s32(summary->m_Position.m_Y) + 708;
+        Vek::TooltipSystem::Get()->m_Requested = false;
+        root->GetInput().m_InputBlocked = 0;
+        summary->UpdateAt(0.01f, 0, 0, 0);
+        Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+        ASSERT_TRUE(tips->m_Requested && tips->m_Content && !tips->m_Content->m_Lines.empty());
+        auto* chalices = dynamic_cast<KryChaliceTooltipContainer*>(tips->m_Content->m_Lines.back());
+        ASSERT_NE(chalices, nullptr) << "column " << c.column;
+        EXPECT_EQ(chalices->m_Level, c.level);
+        EXPECT_EQ(chalices->m_Single, c.single);
+    }
     root->m_CursorInWindow = 0;
 }
 
