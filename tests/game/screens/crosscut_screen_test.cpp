@@ -39,11 +39,13 @@
 #include "launcher/core/lum_avatar_manager.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_movie_player.h"
+#include "launcher/menu/lum_avatar_widget.h"
 #include "launcher/menu/lum_window_avatar_unlock.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/app/game_tables_fixture.h"
 #include "tests/game/hud/hud_fixture.h"
 #include "tests/game/screens/crosscut_fixture.h"
+#include "tests/game/screens/frame_files.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -470,6 +472,23 @@ protected:
         m_Avatars = nullptr;
         m_Avatars = new LumAvatarManager;
     }
+    // The summary's frame file with only the avatar group, placed as the
+    // program's.
+    void AvatarGroupFrame() {
+        using KryTest::Child;
+        Vek::RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame("summary_frame", 702, 880, 0));
+        auto* group = Child<Vek::GUIWidget>(frame.Get(), "gr_avt", 5, 10);
+        auto* holder = Child<Vek::GUIWidget>(group, "avt_holder", 150, 345);
+        holder->SetSize(0, 0);
+        Child<LumAvatarWidget>(holder, "avatar")->SetEventID(KrySummaryFrame::kAvatarTooltip);
+        auto* bar = Child<Vek::GUIWidget>(group, "progBar", 445, 300);
+        auto* next = Child<Vek::GUIWidget>(bar, "next_avatar", 100, 43);
+        Child<Vek::GUISpriteWidget>(next, "spr_next_av");
+        Child<Vek::GUISpriteWidget>(next, "spr_frame");
+        Child<Vek::GUITextWidget>(bar, "lbl_to_next");
+        Child<Vek::GUITextWidget>(bar, "lbl_next_avt_val");
+        AddFile("frames\\summary_frame.proto_frm", KryTest::Exported(frame.Get()));
+    }
     // The profile's avatar score, which the summary raises while it counts.
     u32 Score() const { return m_Avatars->m_ExperiencePoints; }
 
@@ -792,6 +811,54 @@ TEST_F(SummaryTest, AnAvatarHandedBackFliesOntoTheSummaryBeforeTheUnlockIsDone) 
     for (; frames < 80 && summary->m_Unlocking; ++frames) summary->UpdateAt(0.05f, 0, 0, 0);
     EXPECT_FALSE(summary->m_Unlocking) << "it landed";
     EXPECT_GE(frames, 30) << "after its flight of 1.8 s";
+}
+
+TEST_F(SummaryTest, ItsAvatarGroupShowsTheProfilesAvatarAndTheNextOneWhichPopsInAfterAnUnlock) {
+    AvatarTiers();
+    AvatarGroupFrame();
+    AddStrings("avatar_1 = \"The lantern bearer\"\n");
+    m_Avatars->m_CurrentAvatar = 1;
+    KrySummaryFrame* summary = Open({});
+    ASSERT_TRUE(summary->m_AvatarHolder && summary->m_NextAvatar && summary->m_NextAvatarValue);
+    auto* avatar = Vek::VekCast<LumAvatarWidget>(
+        summary->m_AvatarHolder->FindObject(VekString("avatar"), LumAvatarWidget::StaticGetClass(), Vek::kGuiWidgets));
+    ASSERT_TRUE(avatar);
+    EXPECT_EQ(avatar->m_AvatarId, 1) << "the profile's avatar";
+    EXPECT_EQ(avatar->m_State, LumAvatarWidget::kUnlocked);
+    EXPECT_EQ(avatar->m_bPressable, 0);
+    EXPECT_TRUE(summary->m_NextAvatar->m_Texture) << "the picture of the avatar under research";
+    const s32 researched = m_Avatars->m_ResearchedAvatar;
+    const s32 cost = m_Avatars->GetRowScore(LumAvatarManager::GetAvatarRow(researched));
+    EXPECT_EQ(std::string(summary->m_NextAvatarValue->GetLabel().c_str()),
+              std::to_string(cost + s32(m_Avatars->GetTotalScore())));
+    const Vek::Point3D_f32 holder = summary->AvatarHolderPos();
+    EXPECT_FLOAT_EQ(holder.m_X, summary->m_Position.m_X + 155);
+    EXPECT_FLOAT_EQ(holder.m_Y, summary->m_Position.m_Y + 355);
+
+    // The avatar's tooltip request shows the summary's tooltip in place of the widget's own.
+    Vek::TooltipSystem::Get()->m_Requested = false;
+    Vek::TooltipRequestEvent ask(KrySummaryFrame::kAvatarTooltip, avatar);
+    EXPECT_FALSE(summary->OnEvent(ask));
+    EXPECT_EQ(TooltipTitle(), "The lantern bearer");
+
+    PlayToWaiting();
+    for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    ASSERT_TRUE(summary->m_Ripe);
+    Ok();
+    auto* window = Vek::VekCast<LumWindowAvatarUnlock>(summary->m_UnlockWindow.Get());
+    ASSERT_TRUE(window);
+    EXPECT_FLOAT_EQ(window->m_FlyTarget.m_X, holder.m_X) << "the avatar flies back onto the holder";
+    EXPECT_FLOAT_EQ(window->m_FlyTarget.m_Y, holder.m_Y);
+    EXPECT_FLOAT_EQ(summary->m_NextAvatar->GetSize().m_X, 0) << "the next avatar is gone while the window shows";
+    Vek::GUINotifyEvent close(LumWindowAvatarUnlock::kCloseEvent, nullptr);
+    window->OnEvent(close);
+    m_Hud->RemoveObject(window, VEK_GROUP_MULTIPLE);
+    for (int i = 0; i < 17; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_FLOAT_EQ(summary->m_NextAvatar->GetSize().m_X, 0) << "it pops in a moment later";
+    for (int i = 0; i < 2; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_FLOAT_EQ(summary->m_NextAvatar->GetSize().m_X, 0.34f);
+    EXPECT_FLOAT_EQ(summary->m_NextAvatarFrame->GetSize().m_X, 0.75f);
+    EXPECT_EQ(avatar->m_AvatarId, m_Avatars->m_CurrentAvatar);
 }
 
 TEST_F(SummaryTest, AfterAnUnlockTheResearchWordWaitsThenOkOrItsButtonsDismissIt) {
