@@ -524,6 +524,7 @@ namespace {
 
 // The ripe effect's place over the research square, from the frame's origin.
 constexpr f32 kRipeX = 545, kRipeY = 340;
+constexpr u32 kAvatarFrameSprite = 110;
 
 Vek::Point3D_f32 Plus(Vek::Point3D_f32 a, const Vek::GUIWidget* w) {
     if (w) a = Vek::Point3D_f32(a.m_X + w->m_Position.m_X, a.m_Y + w->m_Position.m_Y, a.m_Z + w->m_Position.m_Z);
@@ -544,6 +545,11 @@ void KrySummaryFrame::BindAvatarGroup() {
     m_NextAvatarPlace = Part(m_ResearchGroup, "next_avatar");
     m_NextAvatar = Vek::VekCast<Vek::GUISpriteWidget>(Part(m_NextAvatarPlace, "spr_next_av"));
     m_NextAvatarFrame = Vek::VekCast<Vek::GUISpriteWidget>(Part(m_NextAvatarPlace, "spr_frame"));
+    // The launcher's avatar frame (its package is not at hand where the frame file is made).
+    if (m_NextAvatarFrame && !m_NextAvatarFrame->GetTexture()) {
+        m_NextAvatarFrame->SetTexture(KrySelectScreen::LoadGuiTexture("textures\\launcher_gui.tex").Get());
+        m_NextAvatarFrame->m_SpriteID = kAvatarFrameSprite;
+    }
     m_NextAvatarValue = Vek::VekCast<Vek::GUITextWidget>(Part(m_ResearchGroup, "lbl_next_avt_val"));
     m_ToNextLabel = Vek::VekCast<Vek::GUITextWidget>(Part(m_ResearchGroup, "lbl_to_next"));
     if (LumProfile* profile = LumProfile::GetCurrent())

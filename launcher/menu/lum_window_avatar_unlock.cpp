@@ -149,8 +149,14 @@ bool LumStepSummaryAvatarFlyer(f32 dt) { return Relay().Step(dt); }
 void LumDrawSummaryAvatarFlyer() { Relay().Draw(); }
 
 bool LumShowAvatarIn(Vek::GUIWidget* holder, s32 avatar) {
-    auto* widget = holder ? LumFind<LumAvatarWidget>(holder, "") : nullptr;
-    if (!widget) return false;
+    if (!holder) return false;
+    auto* widget = LumFind<LumAvatarWidget>(holder, "");
+    if (!widget) {
+        Vek::RefPtr<LumAvatarWidget> made(new LumAvatarWidget("avatar"));
+        made->SetEventID(holder->GetEventID());
+        holder->InsertObject(made.Get(), Vek::kGuiWidgets, 1);
+        widget = made.Get();
+    }
     widget->m_State = LumAvatarWidget::kUnlocked;
     widget->m_bPressable = 0;
     widget->SetAvatar(avatar);

@@ -2,10 +2,12 @@
 # counted up, the rank it gives, the badges and achievements stamped along
 # the row near the bottom (drawn by the code at y 708 to 728), and ok.
 # "gr_avt": the profile's avatar left of the score (its holder is the
-# avatar's centre, where the unlock's burst and the flight back land) with
+# avatar's centre, where the unlock's burst and the flight back land; the
+# launcher puts its avatar widget there with the holder's event id) with
 # the profile's name, and right of it the avatar under research with what
 # the score must reach for it (its picture centred on the research square
-# at 515..575, 313..373).
+# at 515..575, 313..373; the code frames it with the launcher's avatar
+# frame).
 frame "summary_frame"
 Size = 702, 880
 Label = wnd_summary_title
@@ -76,10 +78,7 @@ widget GUIWidget "gr_avt"
   widget GUIWidget "avt_holder"
     Position = 150, 345, 0
     Size = 0, 0
-    widget LumAvatarWidget "avatar"
-      Position = 0, 0, 0
-      Event ID = 50
-    end
+    Event ID = 50
   end
   widget GUITextWidget "prof_name"
     Position = 50, 425, 0
@@ -102,8 +101,6 @@ widget GUIWidget "gr_avt"
       widget GUISpriteWidget "spr_frame"
         Position = 0, 0, 0
         Size = 0.75, 0.75
-        Texture = textures\launcher_gui.tex
-        Sprite ID = 110
       end
     end
     widget GUITextWidget "lbl_to_next"

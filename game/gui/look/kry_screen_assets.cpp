@@ -190,7 +190,6 @@ const std::vector<KryScreenFile>& Files() {
         {"the run summary", "effects\\element_stamped_summary_fx.vek"},
         {"the run summary", "effects\\summary_achiev_stamp_fx.vek"},
         {"the run summary", "effects\\avatar_ripe_fx.vek"},
-        {"the run summary", "effects\\avatar_blam_fx.vek"},
         {"the run summary", "effects\\avatar_new_summary_fx.vek"},
         {"the lock-break widget", "effects\\break_widget_fx.vek"},
         {"the lock-break widget", "effects\\break_widget_back_fx.vek"},

@@ -480,7 +480,7 @@ protected:
         auto* group = Child<Vek::GUIWidget>(frame.Get(), "gr_avt", 5, 10);
         auto* holder = Child<Vek::GUIWidget>(group, "avt_holder", 150, 345);
         holder->SetSize(0, 0);
-        Child<LumAvatarWidget>(holder, "avatar")->SetEventID(KrySummaryFrame::kAvatarTooltip);
+        holder->SetEventID(KrySummaryFrame::kAvatarTooltip);
         auto* bar = Child<Vek::GUIWidget>(group, "progBar", 445, 300);
         auto* next = Child<Vek::GUIWidget>(bar, "next_avatar", 100, 43);
         Child<Vek::GUISpriteWidget>(next, "spr_next_av");
@@ -822,7 +822,8 @@ TEST_F(SummaryTest, ItsAvatarGroupShowsTheProfilesAvatarAndTheNextOneWhichPopsIn
     ASSERT_TRUE(summary->m_AvatarHolder && summary->m_NextAvatar && summary->m_NextAvatarValue);
     auto* avatar = Vek::VekCast<LumAvatarWidget>(
         summary->m_AvatarHolder->FindObject(VekString("avatar"), LumAvatarWidget::StaticGetClass(), Vek::kGuiWidgets));
-    ASSERT_TRUE(avatar);
+    ASSERT_TRUE(avatar) << "the launcher's avatar widget in the holder";
+    EXPECT_EQ(avatar->GetEventID(), KrySummaryFrame::kAvatarTooltip);
     EXPECT_EQ(avatar->m_AvatarId, 1) << "the profile's avatar";
     EXPECT_EQ(avatar->m_State, LumAvatarWidget::kUnlocked);
     EXPECT_EQ(avatar->m_bPressable, 0);
