@@ -836,6 +836,9 @@ void KrySummaryFrame::BuildTodoPage() {
     std::vector<Vek::RefPtr<Vek::GUIWidget>> old(m_Widgets.begin(), m_Widgets.end());
     for (const Vek::RefPtr<Vek::GUIWidget>& child : old) RemoveObject(child.Get(), Vek::kGuiWidgets);
     m_ScoreLabel = m_RankLabel = m_RankNameLabel = m_NextRankLabel = nullptr;
+    m_AvatarGroup = m_AvatarHolder = m_ResearchGroup = m_NextAvatarPlace = nullptr;
+    m_NextAvatar = m_NextAvatarFrame = nullptr;
+    m_NextAvatarValue = m_ToNextLabel = nullptr;
     Import(0, path);
     SetName(name);
     CenterFrame();

@@ -76,12 +76,12 @@ widget GUIWidget "gr_avt"
   Position = 0, 0, 0
   Size = 0, 0
   widget GUIWidget "avt_holder"
-    Position = 150, 345, 0
+    Position = 115, 345, 0
     Size = 0, 0
     Event ID = 50
   end
   widget GUITextWidget "prof_name"
-    Position = 50, 425, 0
+    Position = 15, 425, 0
     Size = 200, 30
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 235, 225, 205, 255
@@ -104,14 +104,14 @@ widget GUIWidget "gr_avt"
       end
     end
     widget GUITextWidget "lbl_to_next"
-      Position = 0, 80, 0
+      Position = 0, 95, 0
       Size = 200, 24
       Font = fonts\fontin11pt.vek_fnt
       Color = 200, 190, 170, 255
       Horizontal align = 2
     end
     widget GUITextWidget "lbl_next_avt_val"
-      Position = 0, 104, 0
+      Position = 0, 119, 0
       Size = 200, 30
       Font = fonts\fontin15ptbold.vek_fnt
       Color = 255, 215, 120, 255

@@ -846,20 +846,36 @@ TEST_F(SummaryTest, ItsAvatarGroupShowsTheProfilesAvatarAndTheNextOneWhichPopsIn
     for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
     ASSERT_TRUE(summary->m_Ripe);
     Ok();
-    auto* window = Vek::VekCast<LumWindowAvatarUnlock>(summary->m_UnlockWindow.Get());
+    Vek::RefPtr<LumWindowAvatarUnlock> window(Vek::VekCast<LumWindowAvatarUnlock>(summary->m_UnlockWindow.Get()));
     ASSERT_TRUE(window);
     EXPECT_FLOAT_EQ(window->m_FlyTarget.m_X, holder.m_X) << "the avatar flies back onto the holder";
     EXPECT_FLOAT_EQ(window->m_FlyTarget.m_Y, holder.m_Y);
     EXPECT_FLOAT_EQ(summary->m_NextAvatar->GetSize().m_X, 0) << "the next avatar is gone while the window shows";
     Vek::GUINotifyEvent close(LumWindowAvatarUnlock::kCloseEvent, nullptr);
     window->OnEvent(close);
-    m_Hud->RemoveObject(window, VEK_GROUP_MULTIPLE);
+    m_Hud->RemoveObject(window.Get(), VEK_GROUP_MULTIPLE);
+    window = nullptr;
     for (int i = 0; i < 17; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
     EXPECT_FLOAT_EQ(summary->m_NextAvatar->GetSize().m_X, 0) << "it pops in a moment later";
     for (int i = 0; i < 2; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
     EXPECT_FLOAT_EQ(summary->m_NextAvatar->GetSize().m_X, 0.34f);
     EXPECT_FLOAT_EQ(summary->m_NextAvatarFrame->GetSize().m_X, 0.75f);
     EXPECT_EQ(avatar->m_AvatarId, m_Avatars->m_CurrentAvatar);
+}
+
+TEST_F(SummaryTest, TheToDoPageTakesTheAvatarGroupsPlaceAndItsFramesGoOnWithoutIt) {
+    AvatarGroupFrame();
+    Vek::RefPtr<Vek::GUIFrame> todo(new Vek::GUIFrame("summary_frame_todo", 702, 880, 0));
+    KryTest::Child<Vek::GUIWidget>(todo.Get(), "stay");
+    AddFile("frames\\summary_frame_todo.proto_frm", KryTest::Exported(todo.Get()));
+    KrySummaryFrame* summary = Open({});
+    ASSERT_TRUE(summary->m_AvatarHolder);
+    PlayToWaiting();
+    Ok();
+    for (int i = 0; i < 3; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    ASSERT_EQ(summary->m_Phase, KrySummaryFrame::kToDo);
+    EXPECT_EQ(summary->m_AvatarHolder, nullptr);
+    EXPECT_EQ(summary->m_NextAvatar, nullptr);
 }
 
 TEST_F(SummaryTest, AfterAnUnlockTheResearchWordWaitsThenOkOrItsButtonsDismissIt) {
