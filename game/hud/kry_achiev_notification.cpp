@@ -12,6 +12,7 @@
 #include "engine/gui/base/tooltip.h"
 #include "engine/particles/effect_inst_obj.h"
 #include "engine/particles/effect_manager.h"
+#include "game/gui/widgets/kry_chalice_tooltip.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_gui_notifications.h"
 #include "game/hud/kry_hud_common.h"
@@ -55,41 +56,6 @@ Vek::RefPtr<Vek::Texture> OptionalTexture(const char* path) {
     return Vek::RefPtr<Vek::Texture>();
 }
 
-// The chalices of the tooltip's second column.
-class ChaliceLine : public Vek::ToolTipContainer {
-public:
-    ChaliceLine(s32 level, bool single, Vek::Texture* texture)
-        : Vek::ToolTipContainer(Vek::kToolTipLineCustom), m_Level(level), m_Single(single), m_Texture(texture) {
-        m_Width = 158;
-    }
-    s32 GetHeight() override { return 40; }
-    void Render(f32 alpha) override {
-        if (!m_Texture) return;
-        const f32 x0 = f32(m_X), y0 = f32(m_Y) + 20;
-        struct C {
-            f32 x;
-            u32 sprite, glow;
-            bool lit;
-        };
-        const C cs[3] = {{54, 131, 132, m_Level >= 1}, {100, 133, 134, m_Level >= 2}, {146, 135, 136, m_Level >= 3}};
-        for (const C& c : cs) {
-            if (m_Single && m_Level == 3 && c.sprite != 135) continue;
-            const Vek::Color color = c.lit ? White(alpha) : WithAlpha(0x000000, alpha);
-            m_Texture->DrawSprite(x0 + c.x, y0, c.lit ? c.sprite : 137, 0, 0.4f, 0.4f, 0, color);
-            if (c.lit) {
-                BlendAdditive();
-                m_Texture->DrawSprite(x0 + c.x - 3, y0, c.glow, 0, 0.4f, 0.4f, 0, White(alpha));
-                BlendAlpha();
-            }
-        }
-    }
-
-private:
-    s32 m_Level;
-    bool m_Single;
-    Vek::Texture* m_Texture;
-};
-
 }  // namespace
 
 KryGUIAchievNotificationWidget::KryGUIAchievNotificationWidget(const VekString& name, f32 x, f32 y, u32 achievement,
@@ -111,7 +77,6 @@ KryGUIAchievNotificationWidget::KryGUIAchievNotificationWidget(const VekString& 
         std::snprintf(key, sizeof(key), "%02u_%u", achievement, u32(std::max(level, 0)));
         m_Name = Vek::Root::Get()->GetString(manager->m_KeyPrefix + key);
         m_Description = Vek::Root::Get()->GetString(manager->m_KeyPrefix + key + "_desc");
-        m_SingleLevel = !manager->IsLevelDefined(achievement, 1);
     }
     const f32 T = m_TitleFont ? m_TitleFont->GetTextRect(0, 0, m_Name.c_str()).m_Right : 0;
     f32 w = 319;
@@ -141,7 +106,7 @@ void KryGUIAchievNotificationWidget::ShowTooltip() {
     tip->AddEmptyLine(16);
     if (Vek::ToolTipColumns* cols = tip->AddColumnsRelative({0.5, 0.5})) {
         cols->m_Columns[0].AddText(m_LevelName.c_str(), 8, 8, Vek::Color(0xFFFFFFFFu), nullptr, 42, 0, 0, 0, 1.2f);
-        cols->m_Columns[1].AddContainer(new ChaliceLine(m_Level, m_SingleLevel, m_LauncherTexture.Get()), 0, 0, 0, 0);
+        cols->m_Columns[1].AddContainer(new KryChaliceTooltipContainer(m_Achievement, m_Level), 0, 0, 0, 0);
     }
 }
 

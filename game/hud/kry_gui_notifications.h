@@ -46,7 +46,6 @@ class KryGUIAchievNotificationWidget : public Vek::GUIWidget {
     u32 m_PanelColor = 0xFF000000, m_NameColor = 0xFFC8C8C8;
     u32 m_Chalice = 128;
     VekString m_Name, m_Description, m_LevelName;
-    bool m_SingleLevel = false;
     f32 m_SlideX = -1000, m_SlideY = 0;
     f32 m_SlideDelay = 0, m_SlideTimer = 0.66f, m_SlideDuration = 0.66f;
     f32 m_HoldTimer = -1, m_FadeTimer = -1, m_FadeDuration = -1;

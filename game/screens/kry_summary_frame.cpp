@@ -14,6 +14,7 @@
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
 #include "engine/gui/gui_widget.h"
 #include "engine/particles/effect_inst_obj.h"
@@ -25,6 +26,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/gui/dialogs/kry_select_screen_gui_base.h"
+#include "game/gui/widgets/kry_chalice_tooltip.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_summary_background.h"
@@ -33,6 +35,7 @@
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_avatar_manager.h"
 #include "launcher/core/lum_front_end.h"
+#include "launcher/core/lum_profile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +54,13 @@ KryCharacter* Hero() {
 u32 AvatarScore() {
     LumAvatarManager* avatars = LumAvatarManager::Get();
     return avatars ? avatars->m_ExperiencePoints : 0;
+}
+
+// A child widget by name; null for none (or no parent).
+Vek::GUIWidget* Part(Vek::Object* in, const char* name) {
+    return in ? Vek::VekCast<Vek::GUIWidget>(
+                    in->FindObject(VekString(name), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets))
+              : nullptr;
 }
 
 Vek::GUITextWidget* Label(Vek::GUIFrame* frame, const char* name) {
@@ -114,6 +124,9 @@ KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 30
     m_AchievementTexture = KrySelectScreen::LoadGuiTexture("achiev\\achiev_kry.tex");
     for (Vek::RefPtr<Vek::EffectInstObj>& glow : m_BadgeGlow)
         glow = KrySummaryEffect("effects\\badge_glow.vek", "glow");
+    m_RipeFx = KrySummaryEffect("effects\\avatar_ripe_fx.vek", "burn_fx");
+    m_BurstFx = KrySummaryEffect("effects\\avatar_blam_fx.vek", "burn_fx");
+    m_NewAvatarFx = KrySummaryEffect("effects\\avatar_new_summary_fx.vek", "burn_fx");
     m_OpeningScore = AvatarScore();
     m_Target = m_Shown = m_ResearchTarget = m_Research = f32(f64(m_OpeningScore));
     m_Counted = s32(m_OpeningScore);
@@ -127,6 +140,7 @@ KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 30
     m_AchievementRowWidth = std::min(s32(m_RunAchievements.size()) * 43, 129);
     LayoutMedalRows();
     ShowScore();
+    BindAvatarGroup();
     if (FindObject(VekString("ok"), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets))
         AddPadNavigationTarget(VekString("ok"), true, 0, 0, 0, 0, 0, 0);
     // No saving while the summary is open: its close writes the run's end.
@@ -328,7 +342,11 @@ void KrySummaryFrame::StepResearch(f32 dt) {
     if (left && cost >= 0 && m_Research - unlocked >= f32(cost)) m_Research = unlocked + f32(cost);
     m_Counted = s32(m_Research);
     avatars->m_ExperiencePoints = u32(std::max(0, m_Counted));
-    if (!m_Ripe && left && cost >= 0 && m_Research - unlocked >= f32(cost)) m_Ripe = m_UnlockOffered = true;
+    if (!m_Ripe && left && cost >= 0 && m_Research - unlocked >= f32(cost)) {
+        m_Ripe = m_UnlockOffered = true;
+        KryRunSummaryEffect(m_RipeFx.Get());
+    }
+    if (m_RipeFx && (!m_Ripe || cost < 0 || m_Research - unlocked < f32(cost))) m_RipeFx->Kill(-1, 0, false);
 }
 
 bool KrySummaryFrame::PointsLoopWanted() const {
@@ -444,6 +462,7 @@ void KrySummaryFrame::BuildAchievementTooltip(const KrySummaryAchievement& entry
         AddLine(tip, Text(kLevelWords[entry.m_Level - 1]), kWhite, 5, 0, 5, 0);
     if (tip) tip->AddDelimiter(-10000, -10000, -10000, -10000);
     AddLine(tip, entry.m_Description, kGrey, 5, 0, 5, 5);
+    if (tip) tip->AddContainer(new KryChaliceTooltipContainer(u32(entry.m_Number), entry.m_Level), 5, 0, 5, 5);
 }
 
 void KrySummaryFrame::ShowResearchTooltip(f32 x, f32 y) {
@@ -473,6 +492,10 @@ void KrySummaryFrame::StartUnlock() {
     if (!avatars) return;
     m_Unlocking = true;
     m_UnlockOffered = false;
+    m_FlyerSeen = false;
+    if (m_RipeFx) m_RipeFx->Kill(-1, 0, false);
+    for (Vek::GUISpriteWidget* sprite : {m_NextAvatar, m_NextAvatarFrame})
+        if (sprite) sprite->SetSize(0, 0);
     auto create = LumGetFrontEndHooks().m_CreateAvatarUnlock;
     Vek::AppObject* hud = KryGetGameHooks().m_HudLayer ? KryGetGameHooks().m_HudLayer() : nullptr;
     if (create && hud) {
@@ -497,6 +520,120 @@ void KrySummaryFrame::StartUnlock() {
     OnEvent(done);
 }
 
+namespace {
+
+// The ripe effect's place over the research square, from the frame's origin.
+constexpr f32 kRipeX = 545, kRipeY = 340;
+constexpr u32 kAvatarFrameSprite = 110;
+
+Vek::Point3D_f32 Plus(Vek::Point3D_f32 a, const Vek::GUIWidget* w) {
+    if (w) a = Vek::Point3D_f32(a.m_X + w->m_Position.m_X, a.m_Y + w->m_Position.m_Y, a.m_Z + w->m_Position.m_Z);
+    return a;
+}
+
+}  // namespace
+
+void KrySummaryFrame::BindAvatarGroup() {
+    Vek::GUIWidget* group = Part(this, "gr_avt");
+    if (!group) {
+        Vek::Root::Get()->Log(Vek::kLogWarning, "KrySummaryFrame -> the frame has no \"gr_avt\" group");
+        return;
+    }
+    m_AvatarGroup = group;
+    m_AvatarHolder = Part(group, "avt_holder");
+    m_ResearchGroup = Part(group, "progBar");
+    m_NextAvatarPlace = Part(m_ResearchGroup, "next_avatar");
+    m_NextAvatar = Vek::VekCast<Vek::GUISpriteWidget>(Part(m_NextAvatarPlace, "spr_next_av"));
+    m_NextAvatarFrame = Vek::VekCast<Vek::GUISpriteWidget>(Part(m_NextAvatarPlace, "spr_frame"));
+    // The launcher's avatar frame (its package is not at hand where the frame file is made).
+    if (m_NextAvatarFrame && !m_NextAvatarFrame->GetTexture()) {
+        m_NextAvatarFrame->SetTexture(KrySelectScreen::LoadGuiTexture("textures\\launcher_gui.tex").Get());
+        m_NextAvatarFrame->m_SpriteID = kAvatarFrameSprite;
+    }
+    m_NextAvatarValue = Vek::VekCast<Vek::GUITextWidget>(Part(m_ResearchGroup, "lbl_next_avt_val"));
+    m_ToNextLabel = Vek::VekCast<Vek::GUITextWidget>(Part(m_ResearchGroup, "lbl_to_next"));
+    if (LumProfile* profile = LumProfile::GetCurrent())
+        SetText(Vek::VekCast<Vek::GUITextWidget>(Part(group, "prof_name")), profile->GetName());
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    m_NoAvatarLeft = !avatars || avatars->CountUnlockable() < 1;
+    SetText(m_ToNextLabel, m_NoAvatarLeft ? VekString() : Text("wnd_summarynext_avatar_at"));
+    if (avatars && !m_NoAvatarLeft)
+        SetText(m_NextAvatarValue, Vek::IntToString(NextCost(*avatars) + s32(avatars->GetTotalScore())));
+    else
+        SetText(m_NextAvatarValue, VekString());
+    ShowAvatars();
+}
+
+Vek::Point3D_f32 KrySummaryFrame::AvatarHolderPos() const {
+    const Vek::Point3D_f32 p(m_Position.m_X, m_Position.m_Y, 0);
+    return m_AvatarHolder ? Plus(Plus(p, m_AvatarGroup), m_AvatarHolder) : p;
+}
+
+Vek::Point3D_f32 KrySummaryFrame::NextAvatarPos() const {
+    const Vek::Point3D_f32 p(m_Position.m_X, m_Position.m_Y, 0);
+    if (!m_NextAvatar) return Vek::Point3D_f32(p.m_X + kRipeX, p.m_Y + kRipeY, 0);
+    return Plus(Plus(Plus(Plus(p, m_AvatarGroup), m_ResearchGroup), m_NextAvatarPlace), m_NextAvatar);
+}
+
+void KrySummaryFrame::ShowAvatars() {
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    if (!avatars) return;
+    const LumFrontEndHooks& hooks = LumGetFrontEndHooks();
+    if (m_AvatarHolder && hooks.m_ShowAvatarIn) hooks.m_ShowAvatarIn(m_AvatarHolder, avatars->m_CurrentAvatar);
+    if (m_NextAvatar && hooks.m_LoadAvatarPicture && !m_NoAvatarLeft && m_NextPicture != avatars->m_ResearchedAvatar) {
+        m_NextPicture = avatars->m_ResearchedAvatar;
+        Vek::Texture* picture = hooks.m_LoadAvatarPicture(m_NextPicture);
+        m_NextAvatar->SetTexture(picture);
+        m_NextAvatar->m_SpriteID = 0;
+        if (picture) picture->Release();
+    }
+    for (Vek::GUISpriteWidget* sprite : {m_NextAvatar, m_NextAvatarFrame})
+        if (sprite && m_NoAvatarLeft) sprite->m_Color = Vek::Color(sprite->m_Color.m_Value & 0xFFFFFFu);
+}
+
+void KrySummaryFrame::UpdateAvatarGroup(f32 dt) {
+    if (m_Ripe && m_RipeFx) m_RipeFx->Update(dt);
+    if (m_NextAvatarTimer > 0) {
+        const f32 before = m_NextAvatarTimer;
+        m_NextAvatarTimer = std::max(0.0f, m_NextAvatarTimer - dt);
+        if (before > 0.5f && m_NextAvatarTimer <= 0.5f && m_NewAvatarFx) m_NewAvatarFx->Reset(false);
+        if (before > 0.2f && m_NextAvatarTimer <= 0.2f) {
+            if (m_NextAvatarFrame) m_NextAvatarFrame->SetSize(0.75f, 0.75f);
+            if (m_NextAvatar) m_NextAvatar->SetSize(0.34f, 0.34f);
+        }
+    }
+    if (m_NoAvatarLeft) {
+        SetText(m_ToNextLabel, VekString());
+        SetText(m_NextAvatarValue, VekString());
+    } else if (LumAvatarManager* avatars = LumAvatarManager::Get()) {
+        SetText(m_NextAvatarValue, Vek::IntToString(NextCost(*avatars) + s32(avatars->GetTotalScore())));
+    }
+    // The profile avatar changes only once the new one has arrived.
+    if (!m_Unlocking) ShowAvatars();
+    for (Vek::EffectInstObj* fx : {m_BurstFx.Get(), m_NewAvatarFx.Get()})
+        if (fx) fx->Update(dt);
+}
+
+void KrySummaryFrame::ShowAvatarTooltip() {
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    if (!avatars) return;
+    Vek::Root* root = Vek::Root::Get();
+    const s32 avatar = avatars->m_CurrentAvatar;
+    auto numbered = [root](const char* format, s32 n) {
+        char key[48];
+        std::snprintf(key, sizeof key, format, n);
+        return root->GetString(VekString(key));
+    };
+    const VekString product = root->GetString(VekString("product_") + avatars->GetAvatarGameCode(avatar));
+    const Vek::Point3D_f32 at = AvatarHolderPos();
+    Vek::ToolTip* tip = StartTip(at.m_X + 450, at.m_Y - 70, 350);
+    AddLine(tip, numbered("avatar_%d", avatar), kTitleColor, 5, 5, 5, 0);
+    AddLine(tip, VekString("\"") + numbered("avatar_quote_%d", avatar) + "\"", 0xFFB4B4B4u, 5, 0, 5, 0);
+    AddLine(tip, Vek::FormatText(Text("avatar_origin"), 1, product), kGrey, 10, 0, 10, 10);
+    if (tip) tip->AddDelimiter(-10000, -10000, -10000, -10000);
+    AddLine(tip, Text("summary_avt_ttip_change_info"), kWhite, 5, 0, 5, 5);
+}
+
 void KrySummaryFrame::OfferResearchChoice() {
     LumAvatarManager* avatars = LumAvatarManager::Get();
     if (!avatars || avatars->CountUnlockable() < 2) return;
@@ -519,6 +656,10 @@ void KrySummaryFrame::Skip() {
 }
 
 bool KrySummaryFrame::OnEvent(Vek::Event& event) {
+    if (event.Is(Vek::TooltipRequestEvent::Kind) && event.m_Param == kAvatarTooltip) {
+        ShowAvatarTooltip();
+        return false;
+    }
     if (!event.Is(Vek::GUINotifyEvent::Kind)) return Vek::GUIFrame::OnEvent(event);
     Vek::RefPtr<KrySummaryFrame> self(this);
     switch (event.m_Param) {
@@ -559,7 +700,12 @@ bool KrySummaryFrame::OnEvent(Vek::Event& event) {
             m_Unlocking = false;
             m_Ripe = false;
             m_ResearchVelocity = 0;
+            if (m_RipeFx) m_RipeFx->Kill(-1, 0, false);
+            // The avatar carried back lands in a burst; the next one pops in.
+            if (m_FlyerSeen && m_BurstFx) m_BurstFx->Reset(false);
             if (LumAvatarManager* avatars = LumAvatarManager::Get()) m_NoAvatarLeft = avatars->CountUnlockable() == 0;
+            if (!m_NoAvatarLeft) m_NextAvatarTimer = m_FlyerSeen ? 0.7f : 1.1f;
+            ShowAvatars();
             OfferResearchChoice();
             return false;
         case kLeave:
@@ -574,8 +720,10 @@ bool KrySummaryFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::RefPtr<KrySummaryFrame> self(this);
     const f32 step = f32(dt);
     // The avatar made the profile's flies back onto the summary; nothing below takes input meanwhile.
-    if (auto fly = LumGetFrontEndHooks().m_StepAvatarFlyer; fly && fly(step))
+    if (auto fly = LumGetFrontEndHooks().m_StepAvatarFlyer; fly && fly(step)) {
+        m_FlyerSeen = true;
         Vek::Root::Get()->GetInput().BlockForFrame();
+    }
     if (m_Phase == kToDo) StopPointsLoop();
     if (m_Phase == kToDo && m_TodoPending) {
         m_TodoPending = false;
@@ -608,6 +756,7 @@ bool KrySummaryFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         StepScore(step);
         if (m_Phase != kToDo) UpdatePointsLoop(step);
     }
+    UpdateAvatarGroup(step);
     if (m_Phase != kToDo) {
         const f32 fx = x + m_Position.m_X, fy = y + m_Position.m_Y;
         ShowBadgeTooltips(fx, fy);
@@ -675,15 +824,6 @@ VekString KrySummaryFrame::TodoEntryText(const KryCharacter& hero, const char* n
     return VekString();
 }
 
-namespace {
-
-Vek::GUIWidget* Part(Vek::Object* in, const char* name) {
-    return Vek::VekCast<Vek::GUIWidget>(
-        in->FindObject(VekString(name), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets));
-}
-
-}  // namespace
-
 void KrySummaryFrame::BuildTodoPage() {
     const VekString path("frames\\summary_frame_todo.proto_frm");
     Vek::File* file = Vek::Root::Get()->OpenFile(path, true);
@@ -696,6 +836,9 @@ void KrySummaryFrame::BuildTodoPage() {
     std::vector<Vek::RefPtr<Vek::GUIWidget>> old(m_Widgets.begin(), m_Widgets.end());
     for (const Vek::RefPtr<Vek::GUIWidget>& child : old) RemoveObject(child.Get(), Vek::kGuiWidgets);
     m_ScoreLabel = m_RankLabel = m_RankNameLabel = m_NextRankLabel = nullptr;
+    m_AvatarGroup = m_AvatarHolder = m_ResearchGroup = m_NextAvatarPlace = nullptr;
+    m_NextAvatar = m_NextAvatarFrame = nullptr;
+    m_NextAvatarValue = m_ToNextLabel = nullptr;
     Import(0, path);
     SetName(name);
     CenterFrame();
@@ -764,6 +907,17 @@ void KrySummaryFrame::RefreshLevelUpEntry() {
     }
 }
 
+namespace {
+
+void RenderEffectAt(Vek::EffectInstObj* fx, f32 x, f32 y, f32 alpha) {
+    if (!fx) return;
+    fx->m_Position = Vek::Point3D_f32(x, y, 0);
+    fx->m_Power = alpha;
+    fx->Render(0);
+}
+
+}  // namespace
+
 bool KrySummaryFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) {
     const bool drawn = Vek::GUIFrame::RenderAt(dt, x, y, z, clip);
     if (m_ResearchDialog) m_ResearchDialog->RenderAt(dt, x, y, z, clip);
@@ -806,23 +960,20 @@ bool KrySummaryFrame::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipR
     }
     G::SetTransform(saved);
     if (flyer) flyer();
+    const Vek::Point3D_f32 holder = AvatarHolderPos(), next = NextAvatarPos();
+    RenderEffectAt(m_BurstFx.Get(), holder.m_X, holder.m_Y, 1);
+    RenderEffectAt(m_NewAvatarFx.Get(), next.m_X, next.m_Y, 1);
     if (G::GetBlendMode() != G::kBlendAlpha) G::SetBlendMode(G::kBlendAlpha);
     return drawn;
 }
 
-namespace {
-
-void RenderEffectAt(Vek::EffectInstObj* fx, f32 x, f32 y, f32 alpha) {
-    if (!fx) return;
-    fx->m_Position = Vek::Point3D_f32(x, y, 0);
-    fx->m_Power = alpha;
-    fx->Render(0);
-}
-
-}  // namespace
-
 void KrySummaryFrame::RenderMedals(f32 x, f32 y, f32 alpha) {
     auto white = [alpha](f32 t) { return Vek::Color(u32(std::clamp(t * alpha, 0.0f, 1.0f) * 255) << 24 | 0xFFFFFFu); };
+    if (m_Ripe && m_RipeFx) {
+        Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendAdditiveAlpha);
+        RenderEffectAt(m_RipeFx.Get(), x + kRipeX, y + kRipeY, alpha);
+        Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendAlpha);
+    }
     if (m_Phase >= kBadges && m_GuiTexture) {
         s32 slot = 0;
         for (s32 b = 0; b < kBadgeCount; ++b) {

@@ -12,7 +12,9 @@
 
 namespace Vek {
 class EffectInstObj;
+class GUISpriteWidget;
 class GUITextWidget;
+class GUIWidget;
 class Sound;
 class Texture;
 }  // namespace Vek
@@ -38,6 +40,8 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
     // Commands of its buttons: ok (on the to-do page: to the town), leave
     // and stay on the crosscut, leave into the level-up window.
     enum : s32 { kOk = 2, kLeave = 3, kLevelUp = 7 };
+    // The tooltip request of the profile avatar.
+    enum : s32 { kAvatarTooltip = 50 };
     // The sequence: pause, counting, badges, achievements, waiting, to-do page.
     enum : s32 { kPause = 0, kCounting = 1, kBadges = 3, kAchievements = 4, kWaiting = 5, kToDo = 6 };
 
@@ -133,6 +137,33 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
     void ShowResearchTooltip(f32 x, f32 y);
     // The achievement entry under the cursor, -1 for none.
     s32 AchievementUnderCursor(f32 x, f32 y) const;
+    void ShowAvatarTooltip();
+
+    // "gr_avt": the profile's avatar in its holder and the avatar under
+    // research; their places on the screen, from the frame's place.
+    Vek::GUIWidget* m_AvatarGroup = nullptr;
+    Vek::GUIWidget* m_AvatarHolder = nullptr;
+    // "progBar" and its "next_avatar" in the group.
+    Vek::GUIWidget* m_ResearchGroup = nullptr;
+    Vek::GUIWidget* m_NextAvatarPlace = nullptr;
+    Vek::GUISpriteWidget* m_NextAvatar = nullptr;
+    Vek::GUISpriteWidget* m_NextAvatarFrame = nullptr;
+    Vek::GUITextWidget* m_NextAvatarValue = nullptr;
+    Vek::GUITextWidget* m_ToNextLabel = nullptr;
+    Vek::Point3D_f32 AvatarHolderPos() const;
+    Vek::Point3D_f32 NextAvatarPos() const;
+    // The avatar the next-avatar sprite shows, -1 before any.
+    s32 m_NextPicture = -1;
+    // After an unlock the next avatar pops in: the new-avatar effect at 0.5 s
+    // left, the sprites back to size at 0.2 s; 0 when idle.
+    f32 m_NextAvatarTimer = 0;
+    // A flyer carried the new avatar back during this unlock.
+    bool m_FlyerSeen = false;
+    // While ripe, over the research square; the burst where the avatar
+    // lands; the new avatar's arrival on the next-avatar sprite.
+    Vek::RefPtr<Vek::EffectInstObj> m_RipeFx;
+    Vek::RefPtr<Vek::EffectInstObj> m_BurstFx;
+    Vek::RefPtr<Vek::EffectInstObj> m_NewAvatarFx;
 
 private:
     void StartPointsLoop();
@@ -140,6 +171,11 @@ private:
     void UpdatePointsLoop(f32 dt);
     void BuildAchievementTooltip(const KrySummaryAchievement& entry, f32 x, f32 y);
     void StepResearch(f32 dt);
+    void BindAvatarGroup();
+    // The profile avatar shows the current avatar; the next-avatar sprite the
+    // one under research.
+    void ShowAvatars();
+    void UpdateAvatarGroup(f32 dt);
     void StartUnlock();
     // A new research dialog in place of the old one, when avatars remain.
     void OfferResearchChoice();

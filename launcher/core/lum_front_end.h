@@ -10,7 +10,9 @@
 
 namespace Vek {
 class GUIFrame;
-}
+class GUIWidget;
+class Texture;
+}  // namespace Vek
 
 struct LumFrontEndHooks {
     // A new main menu, no reference held yet, as new makes it (fromGame: the
@@ -50,6 +52,13 @@ struct LumFrontEndHooks {
     // its landing sends kAvatarUnlockDone.
     bool (*m_StepAvatarFlyer)(f32 dt) = nullptr;
     void (*m_DrawAvatarFlyer)() = nullptr;
+    // The launcher's avatar widget inside the holder (made there with the
+    // holder's event id for its tooltip requests) shows the avatar as the
+    // unlock window shows its picture (unlocked, not pressed by clicks).
+    bool (*m_ShowAvatarIn)(Vek::GUIWidget* holder, s32 avatar) = nullptr;
+    // The avatar's picture (a placeholder when it has none), with a
+    // reference for the caller.
+    Vek::Texture* (*m_LoadAvatarPicture)(s32 avatar) = nullptr;
 };
 
 LumFrontEndHooks& LumGetFrontEndHooks();

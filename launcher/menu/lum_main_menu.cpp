@@ -1,4 +1,5 @@
 #include "launcher/menu/lum_main_menu.h"
+#include "launcher/menu/lum_avatar_widget.h"
 #include "launcher/menu/lum_feedback_button.h"
 #include "launcher/menu/lum_feedback_window.h"
 #include "launcher/menu/lum_window_avatar_unlock.h"
@@ -79,6 +80,8 @@ const bool g_HooksInstalled = [] {
     if (!hooks.m_CreateAvatarUnlock) hooks.m_CreateAvatarUnlock = &LumCreateAvatarUnlockForSummary;
     if (!hooks.m_StepAvatarFlyer) hooks.m_StepAvatarFlyer = &LumStepSummaryAvatarFlyer;
     if (!hooks.m_DrawAvatarFlyer) hooks.m_DrawAvatarFlyer = &LumDrawSummaryAvatarFlyer;
+    if (!hooks.m_ShowAvatarIn) hooks.m_ShowAvatarIn = &LumShowAvatarIn;
+    if (!hooks.m_LoadAvatarPicture) hooks.m_LoadAvatarPicture = &LumLoadAvatarPicture;
     return true;
 }();
 

@@ -117,13 +117,25 @@ Vek::GUIFrame* LumCreateAvatarUnlockForSummary(Vek::GUIFrame* summary, s32 avata
     Vek::Point3D_f32 target;
     if (summary) {
         target = Vek::Point3D_f32(summary->m_Position.m_X + summary->m_Size.m_X / 2, summary->m_Position.m_Y + 250, 0);
-        for (const char* place : {"avt_holder", "lbl_score_val"})
-            if (auto* w = Vek::VekCast<Vek::GUIWidget>(
-                    summary->FindObject(VekString(place), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets))) {
-                const Vek::TextRect r = w->GetRect(0, 0, 0);
-                target = Vek::Point3D_f32(f32(r.m_Left + r.m_Right) / 2, f32(r.m_Top + r.m_Bottom) / 2, 0);
-                break;
-            }
+        auto find = [](Vek::Object* in, const char* name) {
+            return in ? Vek::VekCast<Vek::GUIWidget>(
+                            in->FindObject(VekString(name), Vek::GUIWidget::StaticGetClass(), Vek::kGuiWidgets))
+                      : nullptr;
+        };
+        // The holder sits in the avatar group; the score label straight in the frame.
+        Vek::GUIWidget* group = find(summary, "gr_avt");
+        Vek::GUIWidget* place = find(group, "avt_holder");
+        f32 ox = summary->m_Position.m_X, oy = summary->m_Position.m_Y;
+        if (place) {
+            ox += group->m_Position.m_X;
+            oy += group->m_Position.m_Y;
+        } else {
+            place = find(summary, "lbl_score_val");
+        }
+        if (place) {
+            const Vek::TextRect r = place->GetRect(ox, oy, 0);
+            target = Vek::Point3D_f32((r.m_Left + r.m_Right) / 2, (r.m_Top + r.m_Bottom) / 2, 0);
+        }
     }
     window->LinkToSummary(summary, nullptr, target.m_X, target.m_Y, target.m_Z);
     window->StartReveal();
@@ -135,6 +147,21 @@ Vek::GUIFrame* LumCreateAvatarUnlockForSummary(Vek::GUIFrame* summary, s32 avata
 bool LumStepSummaryAvatarFlyer(f32 dt) { return Relay().Step(dt); }
 
 void LumDrawSummaryAvatarFlyer() { Relay().Draw(); }
+
+bool LumShowAvatarIn(Vek::GUIWidget* holder, s32 avatar) {
+    if (!holder) return false;
+    auto* widget = LumFind<LumAvatarWidget>(holder, "");
+    if (!widget) {
+        Vek::RefPtr<LumAvatarWidget> made(new LumAvatarWidget("avatar"));
+        made->SetEventID(holder->GetEventID());
+        holder->InsertObject(made.Get(), Vek::kGuiWidgets, 1);
+        widget = made.Get();
+    }
+    widget->m_State = LumAvatarWidget::kUnlocked;
+    widget->m_bPressable = 0;
+    widget->SetAvatar(avatar);
+    return true;
+}
 
 LumGenericSummaryFrame::~LumGenericSummaryFrame() {
     if (s_Instance == this) s_Instance = nullptr;

@@ -137,3 +137,7 @@ Vek::GUIFrame* LumCreateAvatarUnlockForSummary(Vek::GUIFrame* summary, s32 avata
 // The flyer handed back to that summary: one step (true while it flies), and its drawing.
 bool LumStepSummaryAvatarFlyer(f32 dt);
 void LumDrawSummaryAvatarFlyer();
+// The summary's profile avatar: the avatar widget among the holder's
+// children (made at its origin with the holder's event id when it has none)
+// shows the avatar unlocked and ignores clicks; false without a holder.
+bool LumShowAvatarIn(Vek::GUIWidget* holder, s32 avatar);

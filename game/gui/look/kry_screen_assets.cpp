@@ -108,6 +108,8 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the run summary", "textures\\gui_kry.tex", {701, 702, 703, 704, 718, 719, 720}},
         // The embers' glow behind the run summary.
         {"the run summary", "textures\\effects.tex", {34}},
+        // The frame round the avatar under research.
+        {"the run summary", "textures\\launcher_gui.tex", {110}},
         // The munitions row's icons: fire, ice, poison and epic arrows, fire and ice bolts.
         {"the munitions row", kGui, Span(576, 581)},
         // The stats window's icons of life, mana, prizes and gold, its band and the level-up glow.
@@ -188,6 +190,8 @@ const std::vector<KryScreenFile>& Files() {
         {"the run summary", "effects\\badge_glow.vek"},
         {"the run summary", "effects\\element_stamped_summary_fx.vek"},
         {"the run summary", "effects\\summary_achiev_stamp_fx.vek"},
+        {"the run summary", "effects\\avatar_ripe_fx.vek"},
+        {"the run summary", "effects\\avatar_new_summary_fx.vek"},
         {"the lock-break widget", "effects\\break_widget_fx.vek"},
         {"the lock-break widget", "effects\\break_widget_back_fx.vek"},
         {"the lock-break widget", "sound_kry\\lock_load.ogg"},

@@ -23,6 +23,7 @@
 #include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/look/kry_laughter_obj.h"
 #include "game/gui/npc/kry_cc_level_fx_instance.h"
+#include "game/gui/widgets/kry_chalice_tooltip.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
 #include "game/hud/kry_hud_windows.h"
@@ -38,11 +39,13 @@
 #include "launcher/core/lum_avatar_manager.h"
 #include "launcher/core/lum_front_end.h"
 #include "launcher/core/lum_movie_player.h"
+#include "launcher/menu/lum_avatar_widget.h"
 #include "launcher/menu/lum_window_avatar_unlock.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/app/game_tables_fixture.h"
 #include "tests/game/hud/hud_fixture.h"
 #include "tests/game/screens/crosscut_fixture.h"
+#include "tests/game/screens/frame_files.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -557,6 +560,23 @@ protected:
         m_Avatars = nullptr;
         m_Avatars = new LumAvatarManager;
     }
+    // The summary's frame file with only the avatar group, placed as the
+    // program's.
+    void AvatarGroupFrame() {
+        using KryTest::Child;
+        Vek::RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame("summary_frame", 702, 880, 0));
+        auto* group = Child<Vek::GUIWidget>(frame.Get(), "gr_avt", 5, 10);
+        auto* holder = Child<Vek::GUIWidget>(group, "avt_holder", 150, 345);
+        holder->SetSize(0, 0);
+        holder->SetEventID(KrySummaryFrame::kAvatarTooltip);
+        auto* bar = Child<Vek::GUIWidget>(group, "progBar", 445, 300);
+        auto* next = Child<Vek::GUIWidget>(bar, "next_avatar", 100, 43);
+        Child<Vek::GUISpriteWidget>(next, "spr_next_av");
+        Child<Vek::GUISpriteWidget>(next, "spr_frame");
+        Child<Vek::GUITextWidget>(bar, "lbl_to_next");
+        Child<Vek::GUITextWidget>(bar, "lbl_next_avt_val");
+        AddFile("frames\\summary_frame.proto_frm", KryTest::Exported(frame.Get()));
+    }
     // The profile's avatar score, which the summary raises while it counts.
     u32 Score() const { return m_Avatars->m_ExperiencePoints; }
 
@@ -740,6 +760,42 @@ TEST_F(SummaryTest, StampedBadgesAndAchievementsAnswerThePointerWithTheirTexts) 
     root->m_CursorInWindow = 0;
 }
 
+TEST_F(SummaryTest, AnAchievementsTooltipEndsWithItsChalices) {
+    // Achievement 1 has three levels and reached the second; achievement 2
+    // has only its gold level.
+    AddStrings("ach_01_1 = \"Bronze\"\nach_01_2 = \"Silver\"\nach_01_3 = \"Gold\"\nach_02_3 = \"Only\"\n");
+    m_Achievements->m_KeyPrefix = "ach_";
+    const s32 game = m_Game->GetAchievementValue();
+    const u32 levels[] = {2, 3};
+    for (u32 i = 1; i <= 2; ++i) {
+        m_Achievements->GetRecord(i)->m_Level = levels[i - 1];
+        m_Achievements->GetRecord(i)->m_GameValue = game;
+        m_Hero->AddUnlockedAchievement(i, levels[i - 1]);
+    }
+    KrySummaryFrame* summary = Open({});
+    PlayToWaiting();
+    Vek::Root* root = Vek::Root::Get();
+    root->m_CursorInWindow = 1;
+    struct Case {
+        s32 column, level;
+        bool single;
+    };
+    for (const Case c : {Case{0, 2, false}, Case{1, 3, true}}) {
+        root->GetInput().m_CursorX = s32(summary->m_Position.m_X) + summary->m_AchievementRowX + 43 * c.column;
+        root->GetInput().m_CursorY = s32(summary->m_Position.m_Y) + 708;
+        Vek::TooltipSystem::Get()->m_Requested = false;
+        root->GetInput().m_InputBlocked = 0;
+        summary->UpdateAt(0.01f, 0, 0, 0);
+        Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+        ASSERT_TRUE(tips->m_Requested && tips->m_Content && !tips->m_Content->m_Lines.empty());
+        auto* chalices = dynamic_cast<KryChaliceTooltipContainer*>(tips->m_Content->m_Lines.back());
+        ASSERT_NE(chalices, nullptr) << "column " << c.column;
+        EXPECT_EQ(chalices->m_Level, c.level);
+        EXPECT_EQ(chalices->m_Single, c.single);
+    }
+    root->m_CursorInWindow = 0;
+}
+
 TEST_F(SummaryTest, ThePointsLoopSoundsWhileTheCountRunsAndNotWhileItWaitsAtAnAvatar) {
     using F = KrySummaryFrame;
     for (const bool avatarOnTheWay : {false, true}) {
@@ -847,6 +903,71 @@ TEST_F(SummaryTest, AnAvatarHandedBackFliesOntoTheSummaryBeforeTheUnlockIsDone) 
     Vek::WeakPtr<AvatarFlyer> gone(flyer);
     for (int i = 0; i < 40 && gone.Get(); ++i) summary->UpdateAt(0.05f, 0, 0, 0);
     EXPECT_FALSE(gone.Get());
+}
+
+TEST_F(SummaryTest, ItsAvatarGroupShowsTheProfilesAvatarAndTheNextOneWhichPopsInAfterAnUnlock) {
+    AvatarTiers();
+    AvatarGroupFrame();
+    AddStrings("avatar_1 = \"The lantern bearer\"\n");
+    m_Avatars->m_CurrentAvatar = 1;
+    KrySummaryFrame* summary = Open({});
+    ASSERT_TRUE(summary->m_AvatarHolder && summary->m_NextAvatar && summary->m_NextAvatarValue);
+    auto* avatar = Vek::VekCast<LumAvatarWidget>(
+        summary->m_AvatarHolder->FindObject(VekString("avatar"), LumAvatarWidget::StaticGetClass(), Vek::kGuiWidgets));
+    ASSERT_TRUE(avatar) << "the launcher's avatar widget in the holder";
+    EXPECT_EQ(avatar->GetEventID(), KrySummaryFrame::kAvatarTooltip);
+    EXPECT_EQ(avatar->m_AvatarId, 1) << "the profile's avatar";
+    EXPECT_EQ(avatar->m_State, LumAvatarWidget::kUnlocked);
+    EXPECT_EQ(avatar->m_bPressable, 0);
+    EXPECT_TRUE(summary->m_NextAvatar->m_Texture) << "the picture of the avatar under research";
+    const s32 researched = m_Avatars->m_ResearchedAvatar;
+    const s32 cost = m_Avatars->GetRowScore(LumAvatarManager::GetAvatarRow(researched));
+    EXPECT_EQ(std::string(summary->m_NextAvatarValue->GetLabel().c_str()),
+              std::to_string(cost + s32(m_Avatars->GetTotalScore())));
+    const Vek::Point3D_f32 holder = summary->AvatarHolderPos();
+    EXPECT_FLOAT_EQ(holder.m_X, summary->m_Position.m_X + 155);
+    EXPECT_FLOAT_EQ(holder.m_Y, summary->m_Position.m_Y + 355);
+
+    // The avatar's tooltip request shows the summary's tooltip in place of the widget's own.
+    Vek::TooltipSystem::Get()->m_Requested = false;
+    Vek::TooltipRequestEvent ask(KrySummaryFrame::kAvatarTooltip, avatar);
+    EXPECT_FALSE(summary->OnEvent(ask));
+    EXPECT_EQ(TooltipTitle(), "The lantern bearer");
+
+    PlayToWaiting();
+    for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    ASSERT_TRUE(summary->m_Ripe);
+    Ok();
+    Vek::RefPtr<LumWindowAvatarUnlock> window(Vek::VekCast<LumWindowAvatarUnlock>(summary->m_UnlockWindow.Get()));
+    ASSERT_TRUE(window);
+    EXPECT_FLOAT_EQ(window->m_FlyTarget.m_X, holder.m_X) << "the avatar flies back onto the holder";
+    EXPECT_FLOAT_EQ(window->m_FlyTarget.m_Y, holder.m_Y);
+    EXPECT_FLOAT_EQ(summary->m_NextAvatar->GetSize().m_X, 0) << "the next avatar is gone while the window shows";
+    Vek::GUINotifyEvent close(LumWindowAvatarUnlock::kCloseEvent, nullptr);
+    window->OnEvent(close);
+    m_Hud->RemoveObject(window.Get(), VEK_GROUP_MULTIPLE);
+    window = nullptr;
+    for (int i = 0; i < 17; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_FLOAT_EQ(summary->m_NextAvatar->GetSize().m_X, 0) << "it pops in a moment later";
+    for (int i = 0; i < 2; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_FLOAT_EQ(summary->m_NextAvatar->GetSize().m_X, 0.34f);
+    EXPECT_FLOAT_EQ(summary->m_NextAvatarFrame->GetSize().m_X, 0.75f);
+    EXPECT_EQ(avatar->m_AvatarId, m_Avatars->m_CurrentAvatar);
+}
+
+TEST_F(SummaryTest, TheToDoPageTakesTheAvatarGroupsPlaceAndItsFramesGoOnWithoutIt) {
+    AvatarGroupFrame();
+    Vek::RefPtr<Vek::GUIFrame> todo(new Vek::GUIFrame("summary_frame_todo", 702, 880, 0));
+    KryTest::Child<Vek::GUIWidget>(todo.Get(), "stay");
+    AddFile("frames\\summary_frame_todo.proto_frm", KryTest::Exported(todo.Get()));
+    KrySummaryFrame* summary = Open({});
+    ASSERT_TRUE(summary->m_AvatarHolder);
+    PlayToWaiting();
+    Ok();
+    for (int i = 0; i < 3; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+    ASSERT_EQ(summary->m_Phase, KrySummaryFrame::kToDo);
+    EXPECT_EQ(summary->m_AvatarHolder, nullptr);
+    EXPECT_EQ(summary->m_NextAvatar, nullptr);
 }
 
 TEST_F(SummaryTest, AfterAnUnlockTheResearchWordWaitsThenOkOrItsButtonsDismissIt) {
