@@ -104,25 +104,57 @@ Vek::RefPtr<KryCardBaseParam> LegendOfEntry(const std::string& entry) {
 
 }  // namespace
 
+namespace {
+
+// Every cell of a column of a table the package holds names an entry of the
+// package or a mounted file; an empty cell fails only where `what` is set
+// ("names no <what>").
+bool CheckTableNamesFiles(Context& ctx, const VekString& table, const char* column, const char* what) {
+    if (!IsPackageEntry(ctx, table)) return true;
+    Vek::RefPtr<Vek::DataMatrix> rows = StagedTable(ctx, table);
+    const s32 col = rows->GetCol(column);
+    if (col < 0) return ctx.Error(table, std::string("has no column ") + column);
+    bool ok = true;
+    for (s32 row = 1; row < rows->GetRowCount(); ++row) {
+        const std::string path = CellText(rows.Get(), row, col);
+        const std::string where = table + ", row " + CellText(rows.Get(), row, 0) + ", column " + column;
+        if (path.empty()) {
+            if (what) ok = ctx.Error(where, std::string("names no ") + what);
+        } else if (!IsPackageEntry(ctx, path) && !IsMountedFile(path)) {
+            ok = ctx.Error(where, "names " + path + ", which does not exist");
+        }
+    }
+    return ok;
+}
+
+}  // namespace
+
 bool CheckMonsterHierarchies(Context& ctx) {
     bool ok = true;
-    for (const VekString table : kMonsterTables) {
-        if (!IsPackageEntry(ctx, table)) continue;
-        Vek::RefPtr<Vek::DataMatrix> rows = StagedTable(ctx, table);
-        const s32 hier = rows->GetCol("hier");
-        if (hier < 0) {
-            ok = ctx.Error(table, "has no column hier");
+    for (const VekString table : kMonsterTables) ok = CheckTableNamesFiles(ctx, table, "hier", "hierarchy") && ok;
+    return ok;
+}
+
+bool CheckGossipFiles(Context& ctx) {
+    const VekString table = "data\\kryvane_gossip.csv";
+    if (!IsPackageEntry(ctx, table)) return true;
+    bool ok = CheckTableNamesFiles(ctx, table, "image", nullptr);
+    Vek::RefPtr<Vek::DataMatrix> rows = StagedTable(ctx, table);
+    const s32 audio = rows->GetCol("audio"), family = rows->GetCol("mst_family");
+    if (audio < 0 || family < 0) return ctx.Error(table, "has no column audio or mst_family");
+    for (s32 row = 1; row < rows->GetRowCount(); ++row) {
+        const std::string voice = CellText(rows.Get(), row, audio);
+        const std::string where = table + ", row " + CellText(rows.Get(), row, 0) + ", column audio";
+        if (voice.size() < 5 || voice.compare(voice.size() - 4, 4, ".ogg") != 0) {
+            ok = ctx.Error(where, "names no voice (\".ogg\")");
             continue;
         }
-        for (s32 row = 1; row < rows->GetRowCount(); ++row) {
-            const std::string label = rows->IsCellEmpty(row, 0) ? "" : rows->GetString(row, 0);
-            const VekString path = rows->IsCellEmpty(row, hier) ? "" : rows->GetString(row, hier);
-            const std::string where = table + ", row " + label + ", column hier";
-            if (path.empty())
-                ok = ctx.Error(where, "names no hierarchy");
-            else if (!IsPackageEntry(ctx, path) && !IsMountedFile(path))
+        // The first paragraph's voice ("x_0.ogg"), and a bestiary gossip's whole one.
+        std::vector<std::string> needed{voice.substr(0, voice.size() - 4) + "_0.ogg"};
+        if (!rows->IsCellEmpty(row, family) && rows->GetInt(row, family) > 0) needed.push_back(voice);
+        for (const std::string& path : needed)
+            if (!IsPackageEntry(ctx, path) && !IsMountedFile(path))
                 ok = ctx.Error(where, "names " + path + ", which does not exist");
-        }
     }
     return ok;
 }

@@ -33,6 +33,14 @@ bool ReadStagedSheet(Context& ctx, const VekString& sheet, StagedSheet& out);
 // of the package or a file of the packages mounted; a failure names the row.
 bool CheckMonsterHierarchies(Context& ctx);
 
+// When the package holds the gossip table "data\\kryvane_gossip.csv": the
+// "image" cell of every row is empty (no picture) or names an entry of the
+// package or a file of the packages mounted, and so do the voice of the
+// first paragraph of the row's "audio" ("x.ogg" -> "x_0.ogg") and, for a
+// bestiary gossip ("mst_family" above 0), the voice itself; a failure names
+// the row.
+bool CheckGossipFiles(Context& ctx);
+
 // When the package holds the monster table: every skill that a row of it or
 // of the bosses table names ("skills", "on_trigger") is one the monsters
 // cast, and every monster type the skill summons has its row.

@@ -332,6 +332,7 @@ bool BuildPackage(const PackageJob& job) {
         BuildLine(ctx, job, Where(manifest.string(), line), line.m_Tokens);
     CheckGameTableSet(ctx);
     CheckMonsterHierarchies(ctx);
+    CheckGossipFiles(ctx);
     CheckMonsterSkills(ctx);
     CheckCardFacesAndTexts(ctx);
     CheckBossNames(ctx);

@@ -178,6 +178,33 @@ TEST_F(CreatureChecks, EverySoundCategoryOfTheLevelNeedsAFile) {
     EXPECT_TRUE(VekContent::CheckDungeonSoundSet(ctx));
 }
 
+// The gossip table names only pictures and voices the package makes (a
+// picture may be none): a row whose picture, first paragraph's voice or
+// bestiary voice is missing fails the build, naming the row.
+TEST_F(CreatureChecks, TheGossipTableNamesOnlyPicturesAndVoicesThatExist) {
+    auto voice = [](const char* entry) {
+        return "copy " + std::string(entry) + " art:fantasycore/soundfx/npcs/female_merchant_01.ogg\n";
+    };
+    m_Dir.Write("content/pic.sprites", "width 64\ncount 2\n1  8 8 4 4 : ellipse FFFFFFFF\n");
+    m_Dir.Write("content/g.csv",
+                "gossip;id;audio;image;mst_family;\n"
+                "0;0;voices\\g_0.ogg;textures\\gossip_0.tex;0;\n"
+                "1;1;voices\\g_1.ogg;textures\\gossip_9.tex;0;\n"
+                "2;2;voices\\g_2.ogg;;0;\n"
+                "3;3;voices\\g_3.ogg;;4;\n");
+    const std::string base = "sheet textures\\gossip_0.tex pic.sprites\ncopy data\\kryvane_gossip.csv g.csv\n" +
+                             voice("voices\\g_0_0.ogg") + voice("voices\\g_1_0.ogg") + voice("voices\\g_3_0.ogg");
+    const std::string errors = BuildFails(base);
+    for (const char* fault : {"row 1, column image: names textures\\gossip_9.tex, which does not exist",
+                              "row 2, column audio: names voices\\g_2_0.ogg, which does not exist",
+                              "row 3, column audio: names voices\\g_3.ogg, which does not exist"})
+        EXPECT_NE(errors.find(std::string("data\\kryvane_gossip.csv, ") + fault), std::string::npos) << fault << errors;
+    EXPECT_EQ(errors.find("row 0"), std::string::npos) << errors;
+    EXPECT_EQ(BuildFails(base + "sheet textures\\gossip_9.tex pic.sprites\n" + voice("voices\\g_2_0.ogg") +
+                         voice("voices\\g_3.ogg")),
+              "");
+}
+
 // A monster built from the art's zombie in a package of its own, with the
 // effects its hierarchy shows: it loads back and passes the creature checks;
 // a monster table that names a hierarchy the package lacks fails it, naming
