@@ -67,8 +67,9 @@ void Shutdown() {
 bool SetTargetDevice(int devices) {
     std::lock_guard<std::mutex> lock(g_Mutex);
     if (!g_State.m_Initialised) return false;
+    // Only a change is logged: the game sets its targets every frame.
+    if (g_State.m_TargetDevices != devices) Log().Write(3, "lighting: target devices %d", devices);
     g_State.m_TargetDevices = devices;
-    Log().Write(3, "lighting: target devices %d", devices);
     return true;
 }
 
@@ -84,8 +85,11 @@ bool SetLighting(int red, int green, int blue) {
 bool SetLightingForKeyWithScanCode(int scanCode, int red, int green, int blue) {
     std::lock_guard<std::mutex> lock(g_Mutex);
     if (!g_State.m_Initialised || !InRange(red) || !InRange(green) || !InRange(blue)) return false;
-    g_State.m_Keys[scanCode] = {red, green, blue};
-    Log().Write(3, "lighting: key 0x%X %d%%, %d%%, %d%%", scanCode, red, green, blue);
+    const Rgb colour{red, green, blue};
+    const auto it = g_State.m_Keys.find(scanCode);
+    if (it == g_State.m_Keys.end() || !(it->second == colour))
+        Log().Write(3, "lighting: key 0x%X %d%%, %d%%, %d%%", scanCode, red, green, blue);
+    g_State.m_Keys[scanCode] = colour;
     return true;
 }
 

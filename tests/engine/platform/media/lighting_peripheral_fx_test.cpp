@@ -116,3 +116,22 @@ TEST_F(LightingTest, EveryKeyOfTheLayoutHasItsOwnCellInTheFrame) {
 }
 
 }  // namespace
+
+// The game sets its keys and targets every frame: the stand-in's log tells
+// only what changed, so it does not grow by a line a key a frame.
+TEST(LightingLog, AKeyOrTargetSetAgainUnchangedLogsNothing) {
+    static int lines = 0;
+    lines = 0;
+    lighting::Log().SetHandler([](int, const char*) { ++lines; });
+    ASSERT_TRUE(lighting::Init());
+    const int started = lines;
+    for (int frame = 0; frame < 10; ++frame) {
+        lighting::SetTargetDevice(lighting::kDeviceAll);
+        lighting::SetLightingForKeyWithScanCode(0x3F, 100, 0, 0);
+    }
+    EXPECT_EQ(lines - started, 2);
+    lighting::SetLightingForKeyWithScanCode(0x3F, 0, 0, 100);
+    EXPECT_EQ(lines - started, 3);
+    lighting::Shutdown();
+    lighting::Log().SetHandler(nullptr);
+}
