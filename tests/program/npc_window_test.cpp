@@ -375,14 +375,15 @@ TEST_F(NpcWindow, TheViewersVoteForTheLegendTheSageIdentifies) {
 }
 
 // An insane hero gets no free healing in the town: hurt by a skeleton's blow
-// in the first level (the developer's settings put skeletons about him and
-// start him beside the stairs on), he goes by the stairs and the crosscut's
+// in the first level (the developer's settings put skeleton champions and
+// berserkers about him, who outlast his first strikes, and start him beside
+// the stairs on), he goes by the stairs and the crosscut's
 // way up to the town, where the healer's window offers his health for gold
 // at the price per point; a click buys it and fills his vials.
 TEST_F(NpcWindow, AnInsaneHeroHurtInTheLevelBuysHisHealthAtTheHealer) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
-    m_Pid = StartToMenu(display, {{"KRY_DEV_MONSTERS", "401,401,401,401"},
+    m_Pid = StartToMenu(display, {{"KRY_DEV_MONSTERS", "406,413,406,413"},
                                   {"KRY_DEV_AT_EXIT", "1"},
                                   {"KRY_DEV_HEALTH", "300"},
                                   {"KRY_DEV_REPORT", "1"}});
