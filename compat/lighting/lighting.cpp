@@ -67,8 +67,8 @@ void Shutdown() {
 bool SetTargetDevice(int devices) {
     std::lock_guard<std::mutex> lock(g_Mutex);
     if (!g_State.m_Initialised) return false;
-    // Only a change is logged: the game sets its targets every frame.
-    if (g_State.m_TargetDevices != devices) Log().Write(3, "lighting: target devices %d", devices);
+    // Not logged: the game switches between its targets several times a
+    // frame; what the lights show is logged by the colour calls.
     g_State.m_TargetDevices = devices;
     return true;
 }

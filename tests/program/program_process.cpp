@@ -203,6 +203,22 @@ void ProgramProcess::TearDown() {
             waitpid(pid, nullptr, 0);
         }
     m_Started.clear();
+    // With "VEK_PROGRAM_SAVES" naming a folder, the user's files the run wrote
+    // (saves, settings) are kept there below the test's name, e.g. to seed
+    // the fuzz targets of the save formats.
+    const char* keep = std::getenv("VEK_PROGRAM_SAVES");
+    if (keep && *keep) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const fs::path to = fs::path(keep) / (std::string(info->test_suite_name()) + "." + info->name());
+        std::error_code ec;
+        fs::create_directories(to, ec);
+        for (const char* part : {"data", "home"})
+            if (fs::exists(m_Dir.Path() / part, ec))
+                fs::copy(m_Dir.Path() / part, to / part,
+                         fs::copy_options::recursive | fs::copy_options::overwrite_existing |
+                             fs::copy_options::skip_symlinks,
+                         ec);
+    }
 }
 
 pid_t ProgramProcess::Start(const std::vector<std::pair<std::string, std::string>>& env, const char* argument) {

@@ -117,8 +117,9 @@ TEST_F(LightingTest, EveryKeyOfTheLayoutHasItsOwnCellInTheFrame) {
 
 }  // namespace
 
-// The game sets its keys and targets every frame: the stand-in's log tells
-// only what changed, so it does not grow by a line a key a frame.
+// The game sets its keys every frame and switches between its targets
+// several times a frame: the stand-in's log tells only what changed in the
+// colours, so it does not grow by lines a frame.
 TEST(LightingLog, AKeyOrTargetSetAgainUnchangedLogsNothing) {
     static int lines = 0;
     lines = 0;
@@ -128,10 +129,11 @@ TEST(LightingLog, AKeyOrTargetSetAgainUnchangedLogsNothing) {
     for (int frame = 0; frame < 10; ++frame) {
         lighting::SetTargetDevice(lighting::kDeviceAll);
         lighting::SetLightingForKeyWithScanCode(0x3F, 100, 0, 0);
+        lighting::SetTargetDevice(lighting::kDevicePerKeyRgb);
     }
-    EXPECT_EQ(lines - started, 2);
+    EXPECT_EQ(lines - started, 1);
     lighting::SetLightingForKeyWithScanCode(0x3F, 0, 0, 100);
-    EXPECT_EQ(lines - started, 3);
+    EXPECT_EQ(lines - started, 2);
     lighting::Shutdown();
     lighting::Log().SetHandler(nullptr);
 }
