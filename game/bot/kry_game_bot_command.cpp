@@ -23,8 +23,11 @@ void Animate(f32& t, VekTime dt) {
     if (t > 1.0f) t = -1.0f;
 }
 
-// A number of the command's row; false (logged) without it.
-bool ReadNumber(Vek::DataMatrix* table, s32 row, const char* column, s32 influence, const VekString& name, s32& out) {
+// Chances in percent and times in seconds: beyond this a value is a broken
+// table's, and kept as a float it would not come back as a whole number.
+constexpr s32 kMostCommandValue = 1000000;
+
+bool ReadCell(Vek::DataMatrix* table, s32 row, const char* column, s32 influence, const VekString& name, s32& out) {
     const s32 col = table->GetCol(column);
     if (col < 0) {
         Vek::Root::Get()->Log(Vek::kLogError, "GameBot: command table %s has no column %s", table->m_TableName.c_str(),
@@ -44,6 +47,18 @@ bool ReadNumber(Vek::DataMatrix* table, s32 row, const char* column, s32 influen
     }
     Vek::Root::Get()->Log(Vek::kLogError, "GameBot: command %s has no value %s at influence %d", name.c_str(), column,
                           influence);
+    return false;
+}
+
+// A number of the command's row; false (logged) without it or out of range
+// (then the nearest in range is taken).
+bool ReadNumber(Vek::DataMatrix* table, s32 row, const char* column, s32 influence, const VekString& name, s32& out) {
+    if (!ReadCell(table, row, column, influence, name, out)) return false;
+    if (out >= -kMostCommandValue && out <= kMostCommandValue) return true;
+    const s32 taken = std::clamp(out, -kMostCommandValue, kMostCommandValue);
+    Vek::Root::Get()->Log(Vek::kLogError, "GameBot: command %s has %s %d, out of range; %d is taken", name.c_str(),
+                          column, out, taken);
+    out = taken;
     return false;
 }
 

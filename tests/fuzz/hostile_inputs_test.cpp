@@ -103,6 +103,9 @@ const HostileInput kInputs[] = {
     // A town whose camera arrives beside a person's billboard: the log line
     // of its place on the screen took the projection as a whole number.
     {"town-1-beside-the-eye", "town", "KryTownClassic -> at Town Mid, person"},
+    // A bot command table whose cooldown is the largest integer: kept as a
+    // float it no longer converted back to whole seconds.
+    {"bot_commands-1-huge-cooldown", "bot_commands", "out of range;"},
 };
 
 TEST(HostileInputs, EachEndsInALoggedErrorOrACleanResult) {

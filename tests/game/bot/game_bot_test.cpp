@@ -450,3 +450,19 @@ TEST_F(GameBotTest, AVoteOverTheChatChoosesTheCard) {
 }
 
 }  // namespace
+
+// A broken table's huge cooldown is refused with a logged error and the
+// largest one taken, so that the slots' rotation and the chat's lines,
+// which count it in whole seconds, stay within range.
+TEST(GameBotCommands, AValueOutOfRangeIsLoggedAndTheNearestTaken) {
+    Vek::RefPtr<Vek::DataMatrix> table(
+        VekTest::MakeTable("command;variant;chance_raise_per_minute;duration_in_seconds;cooldown_in_seconds;\r\n"
+                           "+stun;CHANCE;20 30 40;8 10 12;60 90 2147483647;\r\n"));
+    KryGameBotSpecialCommand command(0, "+stun", "", nullptr);
+    VekTest::LogCapture log;
+    EXPECT_FALSE(command.LoadParameters(table.Get(), 2));
+    EXPECT_EQ(command.m_CooldownLength, 1000000.0f);
+    EXPECT_TRUE(log.Contains("GameBot: command +stun has cooldown_in_seconds 2147483647, out of range"));
+    EXPECT_TRUE(command.LoadParameters(table.Get(), 1));
+    EXPECT_EQ(command.m_CooldownLength, 90.0f);
+}
