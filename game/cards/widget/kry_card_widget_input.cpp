@@ -639,5 +639,10 @@ void KryCardWidget::ShowBalloon(const char* textId, bool translate, u32 colour, 
     auto show = KryGetCardHooks().m_ShowBalloon;
     if (!show) return;
     const VekString text = translate ? Vek::Root::Get()->GetString(VekString(textId)) : VekString(textId);
-    show(text, m_ScreenPos.m_X, m_ScreenPos.m_Y, colour, width > 0 ? width : 100.0f, icons);
+    // The balloon this widget opened last gives way to the new one.
+    if (Vek::Object* last = m_Balloon.Get()) {
+        Vek::RefPtr<Vek::Object> keep(last);
+        last->RemoveFromParents();
+    }
+    m_Balloon = show(text, m_ScreenPos.m_X, m_ScreenPos.m_Y, colour, width > 0 ? width : 100.0f, icons);
 }

@@ -822,6 +822,37 @@ TEST_F(CardScreensOnGl, ABalloonWithIconsRisesOverTheCardInItsColour) {
     EXPECT_EQ(m_Layer->m_TimedMessages.size(), 1u);
 }
 
+// A card's new balloon takes the place of the one it opened last; another
+// card's balloon stays.
+TEST_F(CardScreensOnGl, ANewBalloonReplacesTheOneTheCardOpenedLast) {
+    MakeBar();
+    KryCardWidget* slot = m_Bar->GetSlot(0);
+    KryCardWidget* other = m_Bar->GetSlot(1);
+    ASSERT_TRUE(slot && other);
+    Vek::RefPtr<Vek::SpriteInfoArray> icons(new Vek::SpriteInfoArray(new Vek::SpriteInfo[1], 1));
+    other->ShowBalloon("other", false, 0xFFFFFFFFu, 0, icons.Get());
+    Vek::WeakPtr<Vek::Object> kept(m_Layer->FindObject(VekString("ballon")));
+    slot->ShowBalloon("first", false, 0xFFFF2020u, 0, icons.Get());
+    std::vector<Vek::Object*> objects;
+    m_Layer->EnumObjects(KryGUILayer::kGroupObjects, objects);
+    Vek::WeakPtr<Vek::Object> first;
+    for (Vek::Object* o : objects)
+        if (auto* b = dynamic_cast<KryGUIBaloonText*>(o); b && b->GetContent() == VekString("first")) first = b;
+    ASSERT_TRUE(first && kept);
+    Step({}, 3);
+    slot->ShowBalloon("second", false, 0xFFFF2020u, 0, icons.Get());
+    EXPECT_FALSE(first) << "the first balloon is gone";
+    EXPECT_TRUE(kept) << "another card's balloon stays";
+    objects.clear();
+    m_Layer->EnumObjects(KryGUILayer::kGroupObjects, objects);
+    std::vector<VekString> texts;
+    for (Vek::Object* o : objects)
+        if (auto* b = dynamic_cast<KryGUIBaloonText*>(o)) texts.push_back(b->GetContent());
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), VekString("second")) != texts.end());
+    Step({}, 3);
+}
+
 TEST_F(CardScreensOnGl, ARuneGoesIntoASocketOfItsKindAndAnotherKindFliesBack) {
     MakeBar();
     m_Hero->m_UpgradeCounters[2] = 3;
