@@ -477,6 +477,8 @@ void KryCardWidget::UseCard() {
         move->ComputeTarget(dungeon, dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr);
     if (card->Use(ch)) {
         Trigger();
+        // The stats window's count of cards used.
+        if (ch->m_CardsSpent < UINT32_MAX) ++ch->m_CardsSpent;
         // A pane's widget counts its place in the pane: the card's own bar slot lights.
         const s32 slot = m_Location == kLocationBar ? s32(m_Slot) : s32(card->m_Slot);
         KryShowSlotCardUse(*card, *ch, slot >= 0 ? u32(slot) : KryCharacter::kCardSlots, dungeon);
