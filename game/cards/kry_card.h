@@ -71,9 +71,10 @@ struct KryCardHooks {
     // the id itself.
     bool (*m_DisableSequenceProgress)(u32 cardId, f32& progress, bool& carried) = nullptr;
     // A hint balloon with the text at the screen point; with an inline-icon
-    // table it is a balloon widget in the colour, else the HUD's timed message.
-    void (*m_ShowBalloon)(const VekString& text, f32 x, f32 y, u32 colour, f32 width,
-                          Vek::SpriteInfoArray* icons) = nullptr;
+    // table it is a balloon widget in the colour (returned), else the HUD's
+    // timed message (null).
+    Vek::Object* (*m_ShowBalloon)(const VekString& text, f32 x, f32 y, u32 colour, f32 width,
+                                  Vek::SpriteInfoArray* icons) = nullptr;
     // The game drawer draws the widget (deferred inside a frame); false when
     // the current drawer is not the game's.
     // The game drawer's inline icons (input glyphs, card and rune icons), or null.

@@ -666,15 +666,17 @@ void KryInstallHud() {
     };
     // A hint shows as the layer's timed message for two seconds; one with
     // icons as a balloon over the card that rises and fades in two seconds.
-    cards.m_ShowBalloon = [](const VekString& text, f32 x, f32 y, u32 colour, f32 width, Vek::SpriteInfoArray* icons) {
+    cards.m_ShowBalloon = [](const VekString& text, f32 x, f32 y, u32 colour, f32 width,
+                             Vek::SpriteInfoArray* icons) -> Vek::Object* {
         KryGUILayer* layer = KryGUILayer::Get();
-        if (!layer) return;
+        if (!layer) return nullptr;
         if (!icons) {
             layer->m_TimedMessages.push_back({text, 2.0f});
-            return;
+            return nullptr;
         }
         Vek::RefPtr<KryGUIBaloonText> balloon(new KryGUIBaloonText(VekString("ballon"), x, y, 0, icons, false, nullptr,
                                                                    Vek::Color(colour), 2.0f, width, text));
         layer->InsertObject(balloon.Get(), KryGUILayer::kGroupObjects, 0);
+        return balloon.Get();
     };
 }

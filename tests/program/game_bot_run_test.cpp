@@ -61,4 +61,35 @@ TEST_F(GameBotRun, AViewersCommandActsInTheLevelAndTheStatusBarShowsTheCommands)
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 
+// A viewer's "-card" tilts or webs a card of the bar, and its text rises
+// over the card in the command's red with the service's icon.
+TEST_F(GameBotRun, AViewersMinusCardWebsOrTiltsABarCardUnderItsBalloon) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    VekTest::ChatServer chat;
+    // The two potions in the bar's first slots.
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"},
+                                            {"KRY_DEV_CARDS", "0,1"},
+                                            {"KRY_DEV_CHAT_SERVER", "127.0.0.1:" + std::to_string(chat.Port())}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, pid, window);
+    const size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
+    ASSERT_NE(mark, std::string::npos);
+    ASSERT_TRUE(WaitForLog(pid, "Twitch connection: estabilished", 10000, 0)) << Log();
+    const char* offer = "[KrY] A new level! Commands: +heal, +hit, +drop, -spawn, -card, -steal";
+    for (int i = 0; i < 100 && !chat.Heard(offer); ++i) Pause(100);
+    ASSERT_TRUE(chat.Heard(offer)) << Log().substr(mark);
+    const size_t before = Mark();
+    bool done = false;
+    for (int call = 0; call < 40 && !done; ++call) {
+        chat.Send("bob", "-card");
+        done = WaitForLog(pid, "GameBot: command -card (caller: bob)", 1000, before);
+    }
+    ASSERT_TRUE(done) << Log().substr(before);
+    Pause(250);
+    KeepPicture(display.Capture(window), "game_bot_minus_card");
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "NpcWindow.TheSageIdentifiesAFoundCardForItsPrice"
                      "StatsWindowRun.TheCharacterKeyOpensItTheExpertTabShowsTheStatisticsAndTheOptionsLeadToTheControls"
                      "GameBotRun.AViewersCommandActsInTheLevelAndTheStatusBarShowsTheCommands"
+                     "GameBotRun.AViewersMinusCardWebsOrTiltsABarCardUnderItsBalloon"
                      "MunitionsRowRun.TheLoadedArrowsShowTheirIconsAndAClickSelectsOne"
                      "NpcWindow.TheViewersVoteForTheLegendTheSageIdentifies"
                      PROPERTIES RUN_SERIAL TRUE)

@@ -311,7 +311,10 @@ void KryCharacter::ApplyPrize(u8 type, u32 count, IKryCard* card) {
         default:
             Root::Get()->Log(Vek::kLogError, "KryGUICauldronControls::ApplyPrize() : ERROR - incorrect prize (%d)!!!",
                              s32(type));
+            return;
     }
+    // The stats window's count of prizes taken from the cauldron.
+    if (c->m_CauldronPrizesFound < UINT32_MAX) ++c->m_CauldronPrizesFound;
 }
 
 // --- scroll positions ----------------------------------------------------------------------------

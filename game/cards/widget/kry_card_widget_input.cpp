@@ -477,6 +477,8 @@ void KryCardWidget::UseCard() {
         move->ComputeTarget(dungeon, dungeon ? Vek::VekCast<KryPlayerObj>(dungeon->GetPlayerObj()) : nullptr);
     if (card->Use(ch)) {
         Trigger();
+        // The stats window's count of cards used.
+        if (ch->m_CardsSpent < UINT32_MAX) ++ch->m_CardsSpent;
         // A pane's widget counts its place in the pane: the card's own bar slot lights.
         const s32 slot = m_Location == kLocationBar ? s32(m_Slot) : s32(card->m_Slot);
         KryShowSlotCardUse(*card, *ch, slot >= 0 ? u32(slot) : KryCharacter::kCardSlots, dungeon);
@@ -639,5 +641,10 @@ void KryCardWidget::ShowBalloon(const char* textId, bool translate, u32 colour, 
     auto show = KryGetCardHooks().m_ShowBalloon;
     if (!show) return;
     const VekString text = translate ? Vek::Root::Get()->GetString(VekString(textId)) : VekString(textId);
-    show(text, m_ScreenPos.m_X, m_ScreenPos.m_Y, colour, width > 0 ? width : 100.0f, icons);
+    // The balloon this widget opened last gives way to the new one.
+    if (Vek::Object* last = m_Balloon.Get()) {
+        Vek::RefPtr<Vek::Object> keep(last);
+        last->RemoveFromParents();
+    }
+    m_Balloon = show(text, m_ScreenPos.m_X, m_ScreenPos.m_Y, colour, width > 0 ? width : 100.0f, icons);
 }

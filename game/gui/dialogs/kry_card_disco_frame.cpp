@@ -47,6 +47,21 @@ Vek::GUIWidget* FindDeep(Vek::GUIWidget* in, const char* name) {
     return nullptr;
 }
 
+// A name that wraps to more lines than its box holds: the box grows to the
+// text, and what stands below it moves down by as much.
+void MakeRoomForName(Vek::GUITextWidget* name, std::initializer_list<Vek::GUIWidget*> below) {
+    Vek::Font* font = name ? name->GetFont() : nullptr;
+    if (!font) return;
+    const Vek::TextRect box{0, 0, name->m_Size.m_X, name->m_Size.m_Y};
+    const f32 needed = std::ceil(
+        font->GetTextHeightInRect(box, 0, name->m_Flags, name->GetDisplayLabel().c_str(), name->m_LineSpacing));
+    const f32 extra = needed - name->m_Size.m_Y;
+    if (extra <= 0) return;
+    name->m_Size.m_Y = needed;
+    for (Vek::GUIWidget* w : below)
+        if (w) w->m_Position.m_Y += extra;
+}
+
 Vek::RefPtr<Vek::EffectInstObj> MakeEffect(const char* path) {
     Vek::EffectManager* manager = Vek::EffectManager::Get();
     return Vek::RefPtr<Vek::EffectInstObj>(
@@ -174,6 +189,7 @@ void KryGUICardDiscoFrame::RefreshLabels(KryCardWidget* widget, bool unidentifie
             if (drawer) desc->SetSpriteInfoArray(drawer->GetInlineIcons());
         }
     }
+    MakeRoomForName(name, {desc, tags});
     // The tags of an identified card, with their tutorials one after another.
     if (card && !unidentified) {
         f32 delay = 4.0f;

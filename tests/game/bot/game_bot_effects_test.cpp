@@ -258,9 +258,11 @@ TEST_F(GameBotEffectsTest, CardTiltsOrWebsACardOfTheLowerBar) {
     const KryCardHooks savedCards = cardHooks;
     s_Colour = 0;
     s_Icons = 0;
-    cardHooks.m_ShowBalloon = [](const VekString&, f32, f32, u32 colour, f32, Vek::SpriteInfoArray* icons) {
+    cardHooks.m_ShowBalloon = [](const VekString&, f32, f32, u32 colour, f32,
+                                 Vek::SpriteInfoArray* icons) -> Vek::Object* {
         s_Colour = colour;
         s_Icons = icons ? icons->m_Count : 0;
+        return nullptr;
     };
     EXPECT_TRUE(Run("-card"));
     cardHooks = savedCards;

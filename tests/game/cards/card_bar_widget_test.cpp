@@ -91,8 +91,10 @@ TEST_F(BarWidgetTest, AUseFromTheBarLightsTheSlotsKeyAndTheMarkedCardsFlourish) 
         KryCard* card = Found(c.id, 2, c.slot);
         Bind(card, c.slot);
         const int before = Flourishes();
+        const u32 spent = m_Hero->m_CardsSpent;
         m_Widget->UseCard();
         ASSERT_TRUE(card->GetRechargeFraction() > 0) << "used";
+        EXPECT_EQ(m_Hero->m_CardsSpent, spent + 1) << "the stats count the card";
         ASSERT_EQ(s_Lit.size(), 1u);
         EXPECT_EQ(s_Lit[0].key, c.key);
         EXPECT_EQ(s_Lit[0].colour, c.colour);
@@ -105,8 +107,10 @@ TEST_F(BarWidgetTest, AUseFromTheBarLightsTheSlotsKeyAndTheMarkedCardsFlourish) 
     Bind(heal, 2);
     m_Hero->m_Mana = 1;
     const int before = Flourishes();
+    const u32 spent = m_Hero->m_CardsSpent;
     m_Widget->UseCard();
     EXPECT_TRUE(s_Lit.empty());
+    EXPECT_EQ(m_Hero->m_CardsSpent, spent);
     EXPECT_EQ(Flourishes(), before);
     m_Player->ReplaceHierarchyInstance(nullptr);
 }

@@ -5,12 +5,15 @@
 // the pad's button.
 
 #include "engine/core/files/pac_package.h"
+#include "engine/core/files/vector_file.h"
 #include "engine/core/root/input_source.h"
 #include "engine/core/root/root.h"
+#include "engine/graphics/text/font.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/base/tooltip.h"
 #include "engine/gui/base/tooltip_system.h"
+#include "engine/gui/gui_text_widget.h"
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/cards/classes/kry_spell_object_cards.h"
@@ -23,6 +26,7 @@
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/gui/cards/kry_gui_card_pane.h"
+#include "game/gui/dialogs/kry_card_disco_frame.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_gui_drawer.h"
 #include "game/hud/kry_gui_baloon_text.h"
@@ -34,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 namespace {
@@ -657,6 +662,54 @@ TEST_F(CardWidgetOnGl, TheKeyCapUnderABarCardShowsTheUseHint) {
 
 // The card screens' places. Each step updates the given widgets before the
 // bar and the layer, as the screens' windows do.
+// In the new-card window a name too long for one line pushes the description
+// and the tags down, so that neither overlaps it; a short name moves nothing.
+TEST_F(CardWidgetOnGl, ANewCardsTwoLineNameStandsAboveItsDescription) {
+    KryCard* card = dynamic_cast<KryCard*>(m_Hero->GetCardById(0) ? m_Hero->GetCardById(0) : m_Hero->CreateCard(0));
+    ASSERT_TRUE(card);
+    auto find = [](Vek::GUIWidget* in, const char* name) {
+        std::function<Vek::GUIWidget*(Vek::GUIWidget*)> deep = [&](Vek::GUIWidget* w) -> Vek::GUIWidget* {
+            for (Vek::GUIWidget* child : w->m_Widgets.Members()) {
+                if (child->GetName() == name) return child;
+                if (Vek::GUIWidget* below = deep(child)) return below;
+            }
+            return nullptr;
+        };
+        return deep(in);
+    };
+    for (const char* title : {"Short", "Thorned Glacial Mana Shield of the Long Winter"}) {
+        SCOPED_TRACE(title);
+        Vek::RefPtr<Vek::VectorFile> strings(new Vek::VectorFile);
+        const std::string line = std::string("crd_0_full = \"") + title + "\"\n";
+        strings->m_Data.assign(line.begin(), line.end());
+        Vek::Root::Get()->m_StringTable.Load(strings.Get());
+        Vek::RefPtr<KryCardWidget> widget(new KryCardWidget("shown", 0, 0));
+        widget->SetCard(card);
+        Vek::RefPtr<KryGUICardDiscoFrame> frame(new KryGUICardDiscoFrame(VekString("disco")));
+        auto* name = Vek::VekCast<Vek::GUITextWidget>(find(frame.Get(), "card_name"));
+        auto* desc = Vek::VekCast<Vek::GUITextWidget>(find(frame.Get(), "card_desc"));
+        ASSERT_TRUE(name && desc && name->GetFont());
+        const f32 boxHeight = name->m_Size.m_Y, descTop = desc->m_Position.m_Y;
+        frame->RefreshLabels(widget.Get(), false);
+        ASSERT_STREQ(name->GetDisplayLabel().c_str(), title);
+        const Vek::TextRect box{0, 0, name->m_Size.m_X, 1000};
+        const f32 height = name->GetFont()->GetTextHeightInRect(box, 0, name->m_Flags, title, name->m_LineSpacing);
+        const bool twoLines = height > boxHeight;
+        EXPECT_EQ(twoLines, std::string(title) != "Short") << height;
+        EXPECT_GE(desc->m_Position.m_Y, name->m_Position.m_Y + height) << "the description starts below the name";
+        if (!twoLines) EXPECT_EQ(desc->m_Position.m_Y, descTop);
+        const f32 descBottom =
+            find(frame.Get(), "description")->m_Position.m_Y + desc->m_Position.m_Y + desc->m_Size.m_Y;
+        int tags = 0;
+        for (Vek::GUIWidget* tag : frame->m_Widgets.Members())
+            if (tag->GetName() == "tag" && ++tags)
+                EXPECT_GE(tag->m_Position.m_Y, descBottom) << "tags below the description";
+        EXPECT_GT(tags, 0);
+        frame->Close(false);
+    }
+    Vek::Root::Get()->LoadStringTable("kry_demo_cards.utf8");
+}
+
 class CardScreensOnGl : public CardWidgetOnGl {
 protected:
     void TearDown() override {
@@ -820,6 +873,37 @@ TEST_F(CardScreensOnGl, ABalloonWithIconsRisesOverTheCardInItsColour) {
     slot->ShowBalloon("crd_spiderwebbed", true, 0xFFFFFFFFu, 0);
     EXPECT_FALSE(m_Layer->FindObject(VekString("ballon")));
     EXPECT_EQ(m_Layer->m_TimedMessages.size(), 1u);
+}
+
+// A card's new balloon takes the place of the one it opened last; another
+// card's balloon stays.
+TEST_F(CardScreensOnGl, ANewBalloonReplacesTheOneTheCardOpenedLast) {
+    MakeBar();
+    KryCardWidget* slot = m_Bar->GetSlot(0);
+    KryCardWidget* other = m_Bar->GetSlot(1);
+    ASSERT_TRUE(slot && other);
+    Vek::RefPtr<Vek::SpriteInfoArray> icons(new Vek::SpriteInfoArray(new Vek::SpriteInfo[1], 1));
+    other->ShowBalloon("other", false, 0xFFFFFFFFu, 0, icons.Get());
+    Vek::WeakPtr<Vek::Object> kept(m_Layer->FindObject(VekString("ballon")));
+    slot->ShowBalloon("first", false, 0xFFFF2020u, 0, icons.Get());
+    std::vector<Vek::Object*> objects;
+    m_Layer->EnumObjects(KryGUILayer::kGroupObjects, objects);
+    Vek::WeakPtr<Vek::Object> first;
+    for (Vek::Object* o : objects)
+        if (auto* b = dynamic_cast<KryGUIBaloonText*>(o); b && b->GetContent() == VekString("first")) first = b;
+    ASSERT_TRUE(first && kept);
+    Step({}, 3);
+    slot->ShowBalloon("second", false, 0xFFFF2020u, 0, icons.Get());
+    EXPECT_FALSE(first) << "the first balloon is gone";
+    EXPECT_TRUE(kept) << "another card's balloon stays";
+    objects.clear();
+    m_Layer->EnumObjects(KryGUILayer::kGroupObjects, objects);
+    std::vector<VekString> texts;
+    for (Vek::Object* o : objects)
+        if (auto* b = dynamic_cast<KryGUIBaloonText*>(o)) texts.push_back(b->GetContent());
+    EXPECT_EQ(texts.size(), 2u);
+    EXPECT_TRUE(std::find(texts.begin(), texts.end(), VekString("second")) != texts.end());
+    Step({}, 3);
 }
 
 TEST_F(CardScreensOnGl, ARuneGoesIntoASocketOfItsKindAndAnotherKindFliesBack) {

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -409,6 +410,27 @@ TEST_F(GameData, EverySoundAndEffectTheCodeNamesIsBuilt) {
         RefPtr<Vek::File> file(Vek::Root::Get()->OpenFile(name, false));
         EXPECT_TRUE(file) << name;
     }
+}
+
+// A gossip's picture shows its subject, whatever its row: the picture each
+// row names, by the sprite source the package builds it from.
+TEST_F(GameData, EachGossipsPictureShowsItsSubject) {
+    std::map<std::string, std::string> sources;
+    std::istringstream package(Source("kry_demo/package.txt"));
+    const std::regex sheet(R"(^sheet\s+textures\\(gossip_\d+)\.tex\s+textures/gossip/(\w+)\.sprites)");
+    for (std::string line; std::getline(package, line);)
+        if (std::smatch m; std::regex_search(line, m, sheet)) sources[m[1]] = m[2];
+    std::map<int, std::string> pictures;
+    std::istringstream table(Source("kry_demo/data/kryvane_gossip.csv"));
+    const std::regex row(R"(^(\d+);.*;textures\\(gossip_\d+)\.tex;)");
+    for (std::string line; std::getline(table, line);)
+        if (std::smatch m; std::regex_search(line, m, row)) pictures[std::stoi(m[1])] = sources[m[2]];
+    const std::pair<int, const char*> subjects[] = {
+        {0, "guests"}, {1, "books"},   {2, "healer"}, {3, "wind"},    {4, "temple"},
+        {5, "power"},  {6, "healer"},  {8, "books"},  {16, "guests"}, {20, "books"},
+        {23, "wind"},  {28, "temple"}, {32, "power"}, {33, "guests"}, {35, "temple"},
+    };
+    for (const auto& [gossip, picture] : subjects) EXPECT_EQ(pictures[gossip], picture) << "gossip " << gossip;
 }
 
 }  // namespace

@@ -181,8 +181,10 @@ TEST_F(CharacterGoldTest, PrizesGoWhereTheirTypeSays) {
     const u8 charges = item->GetCharges();
     m_Hero->ApplyPrize(kKryPrizeCharges, 2, item);
     EXPECT_EQ(item->GetCharges(), charges + 2);
+    EXPECT_EQ(m_Hero->m_CauldronPrizesFound, 7u) << "each prize taken is counted";
     LogCapture log;
     m_Hero->ApplyPrize(12, 1, nullptr);
+    EXPECT_EQ(m_Hero->m_CauldronPrizesFound, 7u) << "a wrong prize is not";
     EXPECT_TRUE(log.Contains("KryGUICauldronControls::ApplyPrize() : ERROR - incorrect prize (12)!!!"));
 }
 
