@@ -578,6 +578,11 @@ void KrySummaryFrame::BindAvatarGroup() {
         SetText(m_NextAvatarValue, VekString());
     ShowAvatars();
     ShowResearchBar();
+    if (m_AvatarHolder) {
+        const Vek::Point3D_f32 at = AvatarHolderPos();
+        Vek::Root::Get()->Log(Vek::kLogInfo, "KrySummaryFrame -> the profile avatar at %d %d", s32(at.m_X),
+                              s32(at.m_Y));
+    }
 }
 
 void KrySummaryFrame::ShowResearchBar() {
