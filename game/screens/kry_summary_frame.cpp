@@ -7,13 +7,16 @@
 #include "engine/core/root/root.h"
 #include "engine/core/root/string_utils.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/text/font.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/transforms.h"
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/base/tooltip.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_button.h"
+#include "engine/gui/gui_drawer_setter_widget.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/gui_slider.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
 #include "engine/gui/gui_widget.h"
@@ -35,6 +38,7 @@
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_avatar_manager.h"
 #include "launcher/core/lum_front_end.h"
+#include "launcher/core/lum_gui_drawer.h"
 #include "launcher/core/lum_profile.h"
 
 #include <algorithm>
@@ -552,6 +556,17 @@ void KrySummaryFrame::BindAvatarGroup() {
     }
     m_NextAvatarValue = Vek::VekCast<Vek::GUITextWidget>(Part(m_ResearchGroup, "lbl_next_avt_val"));
     m_ToNextLabel = Vek::VekCast<Vek::GUITextWidget>(Part(m_ResearchGroup, "lbl_to_next"));
+    // The bar's holder draws it with the launcher's drawer.
+    auto* setter = Vek::VekCast<Vek::GUIDrawerSetterWidget>(Part(m_ResearchGroup, "next_avt_look"));
+    if (LumGUIDrawer* launcher = LumGUIDrawer::Get(); setter && launcher) {
+        setter->m_CustomDrawer = launcher;
+        setter->m_CustomDrawerName = launcher->GetClass()->GetName();
+    }
+    m_ResearchBar = Vek::VekCast<Vek::GUISlider>(Part(setter, "next_avt"));
+    if (m_ResearchBar) {
+        m_ResearchBar->m_Table = false;
+        m_ResearchBar->m_Enabled = false;
+    }
     if (LumProfile* profile = LumProfile::GetCurrent())
         SetText(Vek::VekCast<Vek::GUITextWidget>(Part(group, "prof_name")), profile->GetName());
     LumAvatarManager* avatars = LumAvatarManager::Get();
@@ -562,6 +577,32 @@ void KrySummaryFrame::BindAvatarGroup() {
     else
         SetText(m_NextAvatarValue, VekString());
     ShowAvatars();
+    ShowResearchBar();
+    if (m_AvatarHolder) {
+        const Vek::Point3D_f32 at = AvatarHolderPos();
+        Vek::Root::Get()->Log(Vek::kLogInfo, "KrySummaryFrame -> the profile avatar at %d %d", s32(at.m_X),
+                              s32(at.m_Y));
+    }
+}
+
+void KrySummaryFrame::ShowResearchBar() {
+    Vek::GUISlider* bar = m_ResearchBar;
+    if (!bar) return;
+    const u32 top = bar->GetResolution() - 1;
+    LumAvatarManager* avatars = LumAvatarManager::Get();
+    if (m_NoAvatarLeft || !avatars) {
+        bar->SetValue(std::min(top, 100u));
+        if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrentIfSet()) bar->m_FilterColor = drawer->GetColor(1);
+        bar->SetTooltipText(VekString());
+        bar->m_GlowEnabled = false;
+        return;
+    }
+    const s32 total = s32(avatars->GetTotalScore()), cost = NextCost(*avatars);
+    const f32 done = m_Research - f32(total);
+    const u32 percent = cost > 0 && done >= 0 ? u32(100.0f * done / f32(cost)) : 0;
+    bar->SetValue(std::min(percent, top));
+    bar->SetTooltipText(Vek::FormatText(Text("wnd_summary_avt_research_prg_ttip"), 1, Vek::IntToString(total + cost)));
+    bar->m_GlowEnabled = m_Target > m_Shown || m_Ripe;
 }
 
 Vek::Point3D_f32 KrySummaryFrame::AvatarHolderPos() const {
@@ -610,6 +651,7 @@ void KrySummaryFrame::UpdateAvatarGroup(f32 dt) {
     }
     // The profile avatar changes only once the new one has arrived.
     if (!m_Unlocking) ShowAvatars();
+    ShowResearchBar();
     for (Vek::EffectInstObj* fx : {m_BurstFx.Get(), m_NewAvatarFx.Get()})
         if (fx) fx->Update(dt);
 }
@@ -626,12 +668,26 @@ void KrySummaryFrame::ShowAvatarTooltip() {
     };
     const VekString product = root->GetString(VekString("product_") + avatars->GetAvatarGameCode(avatar));
     const Vek::Point3D_f32 at = AvatarHolderPos();
-    Vek::ToolTip* tip = StartTip(at.m_X + 450, at.m_Y - 70, 350);
-    AddLine(tip, numbered("avatar_%d", avatar), kTitleColor, 5, 5, 5, 0);
-    AddLine(tip, VekString("\"") + numbered("avatar_quote_%d", avatar) + "\"", 0xFFB4B4B4u, 5, 0, 5, 0);
-    AddLine(tip, Vek::FormatText(Text("avatar_origin"), 1, product), kGrey, 10, 0, 10, 10);
-    if (tip) tip->AddDelimiter(-10000, -10000, -10000, -10000);
-    AddLine(tip, Text("summary_avt_ttip_change_info"), kWhite, 5, 0, 5, 5);
+    // In the launcher's look, as the avatar is shown in the launcher.
+    LumGUIDrawer* launcher = LumGUIDrawer::Get();
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    Vek::IGUIDrawer* drawer = launcher ? static_cast<Vek::IGUIDrawer*>(launcher) : Vek::IGUIDrawer::GetCurrent();
+    Vek::ToolTip* tip = tips ? tips->StartTooltip(s32(at.m_X + 450), s32(at.m_Y - 70), 350, 100, drawer, 0) : nullptr;
+    if (!tip) return;
+    tip->m_Color.SetA(200);
+    constexpr s32 kCentred = Vek::kTextCenter | Vek::kTextWrap;
+    constexpr s32 kCentredBoth = kCentred | Vek::kTextCenterVertically;
+    const Vek::Color white(kWhite);
+    tip->AddText(numbered("avatar_%d", avatar).c_str(), 1, kCentred, Vek::Color(kTitleColor), nullptr, 0, 0, 0, 5,
+                 1.2f);
+    tip->AddText((VekString("\"") + numbered("avatar_quote_%d", avatar) + "\"").c_str(), 0, kCentred,
+                 Vek::Color(0xFFB4B4B4u), nullptr, 0, 0, 0, 5, 1.2f);
+    tip->AddText(Vek::FormatText(Text("avatar_origin"), 1, product).c_str(), 0, kCentredBoth, white, nullptr, 10, 5, 10,
+                 10, 1.2f);
+    tip->AddDelimiter(0, 3, 0, 2);
+    // The hint's picture comes from the launcher drawer's icons.
+    tip->AddText(Text("summary_avt_ttip_change_info").c_str(), 0, kCentred, white,
+                 launcher ? launcher->GetInlineIcons() : nullptr, 0, 0, 0, 5, 1.2f);
 }
 
 void KrySummaryFrame::OfferResearchChoice() {
@@ -839,6 +895,7 @@ void KrySummaryFrame::BuildTodoPage() {
     m_AvatarGroup = m_AvatarHolder = m_ResearchGroup = m_NextAvatarPlace = nullptr;
     m_NextAvatar = m_NextAvatarFrame = nullptr;
     m_NextAvatarValue = m_ToNextLabel = nullptr;
+    m_ResearchBar = nullptr;
     Import(0, path);
     SetName(name);
     CenterFrame();

@@ -12,6 +12,7 @@
 
 namespace Vek {
 class EffectInstObj;
+class GUISlider;
 class GUISpriteWidget;
 class GUITextWidget;
 class GUIWidget;
@@ -150,6 +151,9 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
     Vek::GUISpriteWidget* m_NextAvatarFrame = nullptr;
     Vek::GUITextWidget* m_NextAvatarValue = nullptr;
     Vek::GUITextWidget* m_ToNextLabel = nullptr;
+    // "next_avt": how far the research is towards the next avatar, drawn in
+    // the launcher's look; full when every avatar is unlocked.
+    Vek::GUISlider* m_ResearchBar = nullptr;
     Vek::Point3D_f32 AvatarHolderPos() const;
     Vek::Point3D_f32 NextAvatarPos() const;
     // The avatar the next-avatar sprite shows, -1 before any.
@@ -176,6 +180,7 @@ private:
     // one under research.
     void ShowAvatars();
     void UpdateAvatarGroup(f32 dt);
+    void ShowResearchBar();
     void StartUnlock();
     // A new research dialog in place of the old one, when avatars remain.
     void OfferResearchChoice();

@@ -327,9 +327,12 @@ bool LumGUIDrawer::DrawSlider(Vek::GUISlider* w, VekTime, f32 x, f32 y, f32, con
         Graphics::SetClipInScreenSpace(true);
         const f32 fillEnd = x1 + f32(v) / f32(n) * length;
         DrawBar3(track.m_Left, track.m_Top - 4, track.m_Right, track.m_Bottom, 2, 88, 89, true, Color(0xFF000000u));
-        NarrowClip(Vek::ClipRect{x1, track.m_Top - 4, fillEnd, track.m_Bottom});
-        DrawBar3(track.m_Left, track.m_Top - 4, track.m_Right, track.m_Bottom, 2, 88, 89, true, filter);
-        if (w->m_GlowLevel > 0.001f) {
+        // At 0 nothing is filled: the coloured bar is not drawn at all.
+        if (fillEnd > x1) {
+            NarrowClip(Vek::ClipRect{x1, track.m_Top - 4, fillEnd, track.m_Bottom});
+            DrawBar3(track.m_Left, track.m_Top - 4, track.m_Right, track.m_Bottom, 2, 88, 89, true, filter);
+        }
+        if (fillEnd > x1 && w->m_GlowLevel > 0.001f) {
             Graphics::SetBlendMode(Graphics::kBlendAdditiveAlpha);
             Color glow = filter;
             glow.SetA(Color::ToChannel(w->m_GlowPower * w->m_GlowLevel * f32(filter.A())));

@@ -308,6 +308,15 @@ TEST_F(GameRun, TheFirstGamesLevelsDownTheirStairsEndInTheSummaryWhoseWayToTheTo
             Settle();
             std::this_thread::sleep_for(std::chrono::milliseconds(1200));
             Keep(Still(display, window), "summary_badge_tooltip");
+            // And the profile's avatar shows its own.
+            const size_t avatar = log.find("KrySummaryFrame -> the profile avatar at ", end);
+            if (avatar != std::string::npos &&
+                std::sscanf(log.c_str() + avatar, "KrySummaryFrame -> the profile avatar at %d %d", &x, &y) == 2) {
+                MoveTo(display, WindowPixel(x), WindowPixel(y));
+                Settle();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                Keep(Still(display, window), "summary_avatar_tooltip");
+            }
         }
     };
     ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, end, seen, true)) << Log().substr(end);

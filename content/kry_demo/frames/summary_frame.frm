@@ -7,7 +7,8 @@
 # the profile's name, and right of it the avatar under research with what
 # the score must reach for it (its picture centred on the research square
 # at 515..575, 313..373; the code frames it with the launcher's avatar
-# frame).
+# frame), and below, the research's bar "next_avt", which the code draws
+# with the launcher's drawer through its holder "next_avt_look".
 frame "summary_frame"
 Size = 702, 880
 Label = wnd_summary_title
@@ -116,6 +117,19 @@ widget GUIWidget "gr_avt"
       Font = fonts\fontin15ptbold.vek_fnt
       Color = 255, 215, 120, 255
       Horizontal align = 2
+    end
+    widget GUIDrawerSetterWidget "next_avt_look"
+      Position = 0, 0, 0
+      Size = 0, 0
+      widget GUISlider "next_avt"
+        Position = 25, 182, 0
+        Size = 150, 20
+        Vertical = 0
+        Resolution = 100
+        Knob Size = 0
+        Enabled = 0
+        Filter Color = 100, 200, 100, 255
+      end
     end
   end
 end

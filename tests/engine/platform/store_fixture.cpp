@@ -1,5 +1,6 @@
 #include "tests/engine/platform/store_fixture.h"
 
+#include "compat/store/store_client.h"
 #include "engine/core/root/root.h"
 #include "engine/platform/input/steam_input_source.h"
 
@@ -49,8 +50,8 @@ void StoreTest::Start() {
     ASSERT_TRUE(m_Api->Init());
 }
 
-void StoreTest::Stop() {
-    m_Api.reset();
+void StopStore(std::unique_ptr<Vek::VekSteamAPI>& api) {
+    api.reset();
     // Each start inserts its own pad source into the root.
     Vek::Root* root = Vek::Root::Get();
     std::vector<Vek::Object*> sources;
@@ -58,6 +59,25 @@ void StoreTest::Stop() {
     for (Vek::Object* o : sources)
         if (Vek::VekCast<Vek::SteamInputSource>(o)) root->RemoveObject(o, Vek::kRootInputSources);
 }
+
+std::optional<s32> StoredScore(const VekString& board) {
+    store::Client* layer = store::Get();
+    std::optional<s32> score;
+    if (!layer) return score;
+    store::Handle call = layer->FindLeaderboard(board.c_str());
+    layer->OnResult<store::LeaderboardFound>(call, [&](const store::LeaderboardFound& r, bool) {
+        store::Handle entries = layer->DownloadLeaderboardEntries(r.m_Board, store::RequestKind::Friends, 0, 0);
+        layer->OnResult<store::ScoresDownloaded>(entries, [&](const store::ScoresDownloaded& d, bool) {
+            store::Entry e;
+            if (layer->GetDownloadedLeaderboardEntry(d.m_Entries, 0, e, nullptr, 0)) score = e.m_Score;
+        });
+    });
+    store::RunCallbacks();
+    store::RunCallbacks();
+    return score;
+}
+
+void StoreTest::Stop() { StopStore(m_Api); }
 
 void StoreTest::Pump(int frames) {
     for (int i = 0; i < frames; ++i) m_Api->Update(0.016f);

@@ -8,8 +8,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace VekTest {
+
+// Ends the wrapper and takes out the pad source its start put into the root.
+void StopStore(std::unique_ptr<Vek::VekSteamAPI>& api);
+// The score the store layer keeps for the signed-in user on the board, or nothing.
+std::optional<s32> StoredScore(const VekString& board);
 
 class StoreTest : public ::testing::Test {
 protected:

@@ -9,7 +9,9 @@
 #include "engine/gui/base/gui_drawer.h"
 #include "engine/gui/base/tooltip.h"
 #include "engine/gui/base/tooltip_system.h"
+#include "engine/gui/gui_drawer_setter_widget.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/gui_slider.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
 #include "game/app/character/kry_character.h"
@@ -38,9 +40,11 @@
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_avatar_manager.h"
 #include "launcher/core/lum_front_end.h"
+#include "launcher/core/lum_gui_drawer.h"
 #include "launcher/core/lum_movie_player.h"
 #include "launcher/menu/lum_avatar_widget.h"
 #include "launcher/menu/lum_window_avatar_unlock.h"
+#include "tests/engine/platform/store_fixture.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/app/game_tables_fixture.h"
 #include "tests/game/hud/hud_fixture.h"
@@ -575,6 +579,11 @@ protected:
         Child<Vek::GUISpriteWidget>(next, "spr_frame");
         Child<Vek::GUITextWidget>(bar, "lbl_to_next");
         Child<Vek::GUITextWidget>(bar, "lbl_next_avt_val");
+        auto* look = Child<Vek::GUIDrawerSetterWidget>(bar, "next_avt_look");
+        auto* research = Child<Vek::GUISlider>(look, "next_avt", 25, 182);
+        research->SetResolution(100);
+        research->m_KnobSize = 0;
+        research->m_FilterColor = Vek::Color(0xFF64C864u);
         AddFile("frames\\summary_frame.proto_frm", KryTest::Exported(frame.Get()));
     }
     // The profile's avatar score, which the summary raises while it counts.
@@ -953,6 +962,89 @@ TEST_F(SummaryTest, ItsAvatarGroupShowsTheProfilesAvatarAndTheNextOneWhichPopsIn
     EXPECT_FLOAT_EQ(summary->m_NextAvatar->GetSize().m_X, 0.34f);
     EXPECT_FLOAT_EQ(summary->m_NextAvatarFrame->GetSize().m_X, 0.75f);
     EXPECT_EQ(avatar->m_AvatarId, m_Avatars->m_CurrentAvatar);
+}
+
+// The research bar, in the launcher's look: a quarter of the way at a quarter
+// of the cost, full once the cost is reached, and full without a tooltip when
+// every avatar is unlocked.
+TEST_F(SummaryTest, ItsResearchBarShowsTheWayToTheNextAvatarAndIsFullWithNoneLeft) {
+    Vek::RefPtr<LumGUIDrawer> launcher(new LumGUIDrawer());
+    Vek::RefPtr<KryGUIDrawer> look(new KryGUIDrawer());
+    Vek::ScopedGUIDrawer current(look.Get());
+    AddStrings("wnd_summary_avt_research_prg_ttip = \"Next avatar at \\1\"\n");
+    for (bool noneLeft : {false, true}) {
+        SCOPED_TRACE(noneLeft);
+        AvatarTiers();
+        AvatarGroupFrame();
+        if (noneLeft) m_Avatars->m_AvailableAvatars = 0;
+        // The researched avatar costs 300: a quarter of it is gathered.
+        const u32 total = m_Avatars->GetTotalScore();
+        m_Avatars->m_ExperiencePoints = total + 75;
+        KrySummaryFrame* summary = Open({});
+        Vek::GUISlider* bar = summary->m_ResearchBar;
+        ASSERT_TRUE(bar);
+        auto* holder = Vek::VekCast<Vek::GUIDrawerSetterWidget>(summary->m_ResearchGroup->FindObject(
+            VekString("next_avt_look"), Vek::GUIDrawerSetterWidget::StaticGetClass(), Vek::kGuiWidgets));
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(holder->GetCustomDrawer(), launcher.Get()) << "drawn by the launcher's drawer";
+        EXPECT_FALSE(bar->m_Enabled) << "it takes no input";
+        if (noneLeft) {
+            EXPECT_EQ(bar->GetValue(), 99u);
+            EXPECT_EQ(bar->m_FilterColor.m_Value, look->GetColor(1).m_Value);
+            EXPECT_EQ(std::string(bar->GetTooltipText().c_str()), "");
+        } else {
+            EXPECT_EQ(bar->GetValue(), 25u);
+            EXPECT_EQ(std::string(bar->GetTooltipText().c_str()), "Next avatar at " + std::to_string(total + 300));
+        }
+        for (int i = 0; i < 30 && summary->m_Phase == KrySummaryFrame::kPause; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        summary->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_EQ(bar->m_GlowEnabled, !noneLeft) << "it glows while points flow in";
+        PlayToWaiting();
+        for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_EQ(summary->m_Ripe, !noneLeft);
+        EXPECT_EQ(bar->GetValue(), 99u) << "full at the next avatar's cost";
+        m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
+        m_Summary = nullptr;
+    }
+}
+
+// The profile avatar's tooltip is drawn in the launcher's look, half
+// transparent, and its hint shows the launcher drawer's picture.
+TEST_F(SummaryTest, TheProfileAvatarsTooltipHintShowsTheLaunchersPicture) {
+    Vek::RefPtr<LumGUIDrawer> launcher(new LumGUIDrawer());
+    AvatarGroupFrame();
+    AddStrings("summary_avt_ttip_change_info = \"\\s3 Choose another\"\n");
+    KrySummaryFrame* summary = Open({});
+    Vek::TooltipSystem* tips = Vek::TooltipSystem::Get();
+    tips->m_Requested = false;
+    Vek::TooltipRequestEvent ask(KrySummaryFrame::kAvatarTooltip, summary->m_AvatarHolder);
+    EXPECT_FALSE(summary->OnEvent(ask));
+    ASSERT_TRUE(tips->m_Requested && tips->m_Content);
+    EXPECT_EQ(tips->m_Drawer, launcher.Get());
+    EXPECT_EQ(tips->m_Content->m_Color.A(), 200);
+    ASSERT_FALSE(tips->m_Content->m_Lines.empty());
+    auto* hint = dynamic_cast<Vek::ToolTipText*>(tips->m_Content->m_Lines.back());
+    ASSERT_TRUE(hint);
+    EXPECT_EQ(std::string(hint->m_Text.c_str()), "\\s3 Choose another");
+    EXPECT_EQ(hint->m_Icons.Get(), launcher->GetInlineIcons());
+}
+
+// Its opening puts the run on the store's leaderboards, through the store
+// wrapper over the store layer (signed in on a temporary folder).
+TEST_F(SummaryTest, ItsOpeningPutsTheRunOnTheStoresLeaderboards) {
+    VekTest::TempDir folder;
+    std::unique_ptr<Vek::VekSteamAPI> store =
+        std::make_unique<Vek::VekSteamAPI>(VekString((folder.Path() / "store").string().c_str()));
+    ASSERT_TRUE(store->Init());
+    Open({});
+    EXPECT_EQ(store->GetUploadQueueSize(), 2u) << "the all-time and the season board";
+    for (int i = 0; i < 1000 && (store->GetUploadQueueSize() || store->IsUploadInProgress()); ++i)
+        store->Update(0.016f);
+    EXPECT_EQ(store->GetUploadQueueSize(), 0u);
+    EXPECT_EQ(
+        VekTest::StoredScore(KryvaneGame::GetAllTimeRankingName(m_Hero->m_Class, u8(m_Hero->m_Difficulty), false)),
+        KryvaneGame::GetLeaderboardScore(m_Hero->GetReachedMod(), false));
+    VekTest::StopStore(store);
 }
 
 TEST_F(SummaryTest, TheToDoPageTakesTheAvatarGroupsPlaceAndItsFramesGoOnWithoutIt) {

@@ -95,6 +95,14 @@ TEST_F(ValueLooks, SlidersFillTheirShareOrShowAKnob) {
         return p.size() > 4 && p.compare(p.size() - 4, 4, " 280") == 0;
     }));
 
+    // At 0 only the black bar is drawn: nothing in the filter colour.
+    slider->m_FilterColor = Color(0xFF64C864u);
+    slider->SetValue(0);
+    m_Drawer->DrawSlider(slider.Get(), 0, 0, 0, 0, nullptr);
+    q = DrawnQuads();
+    EXPECT_TRUE(HasSprite(q, 89));
+    EXPECT_FALSE(std::any_of(q.begin(), q.end(), [](const Quad& quad) { return quad.m_Color == 0xFF64C864u; }));
+
     // A knob: its sprite at the value's place.
     slider->m_KnobSize = 20;
     slider->SetValue(0);

@@ -376,35 +376,62 @@ TEST_F(GameData, EveryDropNamesItselfWithATextOfThePackage) {
 // its whole file name, and the sounds it makes up (the fear card's shout by
 // class, the shockwave's by kind), is in a built package: a missing one is
 // silence, an empty spell or an object drawn as nothing in the game and an
-// error in its log.
+// error in its log. What the game's code and the launcher windows a game
+// opens name is in a package that stays mounted while a game runs (the
+// launcher's own packages and films are unloaded then).
 TEST_F(GameData, EverySoundAndEffectTheCodeNamesIsBuilt) {
+    const std::set<std::string> unloadedInGame = {"launcher.pac", "launcher_memstr.pac", "kry_movies_demo.pac"};
+    std::vector<fs::path> later;
     for (const fs::directory_entry& e : fs::directory_iterator(VEK_PROGRAM_FOLDER)) {
         if (e.path().extension() != ".pac") continue;
+        if (unloadedInGame.count(e.path().filename().string())) {
+            later.push_back(e.path());
+            continue;
+        }
         auto* package = new Vek::PacPackage(e.path().string());
         Vek::Root::Get()->InsertObject(package, Vek::kRootPackages, 0);
         m_Mounted.push_back(package);
     }
     ASSERT_GT(m_Mounted.size(), 3u);
-    std::set<std::string> names;
+    ASSERT_EQ(later.size(), unloadedInGame.size());
     const std::regex literal(R"re("((?:sound_kry|sound|voices|music)(?:\\\\[A-Za-z0-9_]+)+\.ogg|(?:effects|props|char)(?:\\\\[A-Za-z0-9_]+)+\.vek)")re");
     const fs::path root = fs::path(VEK_CONTENT_DIR).parent_path();
+    auto namedIn = [&](const fs::path& file, std::set<std::string>& names) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string code = text.str();
+        for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m)
+            names.insert(std::regex_replace((*m)[1].str(), std::regex(R"(\\\\)"), "\\"));
+    };
+    auto isCode = [](const fs::path& file) { return file.extension() == ".cpp" || file.extension() == ".h"; };
+    std::set<std::string> inGame, names;
     for (const char* folder : {"engine", "launcher", "game"})
         for (const fs::directory_entry& e : fs::recursive_directory_iterator(root / folder)) {
-            if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
-            std::ifstream in(e.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string code = text.str();
-            for (std::sregex_iterator m(code.begin(), code.end(), literal), end; m != end; ++m)
-                names.insert(std::regex_replace((*m)[1].str(), std::regex(R"(\\\\)"), "\\"));
+            if (!isCode(e.path())) continue;
+            namedIn(e.path(), names);
+            const std::string relative = fs::relative(e.path(), root).generic_string();
+            if (relative.rfind("launcher/menu/", 0) != 0 || relative.rfind("launcher/menu/lum_window_", 0) == 0)
+                namedIn(e.path(), inGame);
         }
     EXPECT_GT(names.size(), 450u);
-    for (u8 cls = 0; cls < 3; ++cls) names.insert(KryFearVoice(cls));
-    for (u32 kind = 0; kind < 16; ++kind) names.insert(KryShockwave2Obj::StartSound(u8(kind)));
+    EXPECT_GT(inGame.size(), 400u);
+    EXPECT_TRUE(inGame.count("effects\\avatar_blam_fx.vek"));
+    for (u8 cls = 0; cls < 3; ++cls) inGame.insert(KryFearVoice(cls));
+    for (u32 kind = 0; kind < 16; ++kind) inGame.insert(KryShockwave2Obj::StartSound(u8(kind)));
     // The summoning sparks' effects by the monsters' spark colours (1 to 3).
     for (s32 colour = 1; colour <= 3; ++colour) {
-        names.insert(KrySparkSummonObj::FlightEffect(colour));
-        names.insert(KrySparkSummonObj::ArrivalEffect(colour));
+        inGame.insert(KrySparkSummonObj::FlightEffect(colour));
+        inGame.insert(KrySparkSummonObj::ArrivalEffect(colour));
+    }
+    for (const std::string& name : inGame) {
+        RefPtr<Vek::File> file(Vek::Root::Get()->OpenFile(name, false));
+        EXPECT_TRUE(file) << name << " (while a game runs)";
+    }
+    for (const fs::path& path : later) {
+        auto* package = new Vek::PacPackage(path.string());
+        Vek::Root::Get()->InsertObject(package, Vek::kRootPackages, 0);
+        m_Mounted.push_back(package);
     }
     for (const std::string& name : names) {
         RefPtr<Vek::File> file(Vek::Root::Get()->OpenFile(name, false));

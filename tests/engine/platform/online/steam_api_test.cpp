@@ -12,6 +12,7 @@ namespace {
 
 using namespace Vek;
 using VekTest::LogCapture;
+using VekTest::StoredScore;
 using VekTest::StoreTest;
 
 TEST_F(StoreTest, DataFolderFollowsTheDataHome) {
@@ -180,21 +181,6 @@ protected:
     }
     bool Drain() {
         return PumpUntil([this] { return m_Api->GetUploadQueueSize() == 0 && !m_Api->IsUploadInProgress(); });
-    }
-    // The score the layer keeps for the user, or nothing.
-    std::optional<s32> StoredScore(const VekString& board) {
-        std::optional<s32> score;
-        store::Handle call = Layer().FindLeaderboard(board.c_str());
-        Layer().OnResult<store::LeaderboardFound>(call, [&](const store::LeaderboardFound& r, bool) {
-            store::Handle entries = Layer().DownloadLeaderboardEntries(r.m_Board, store::RequestKind::Friends, 0, 0);
-            Layer().OnResult<store::ScoresDownloaded>(entries, [&](const store::ScoresDownloaded& d, bool) {
-                store::Entry e;
-                if (Layer().GetDownloadedLeaderboardEntry(d.m_Entries, 0, e, nullptr, 0)) score = e.m_Score;
-            });
-        });
-        store::RunCallbacks();
-        store::RunCallbacks();
-        return score;
     }
 };
 
