@@ -6,6 +6,7 @@
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_scrollbar.h"
 #include "engine/platform/input/pad_emulator.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/cards/kry_gui_cards_frame.h"
 #include "game/gui/kry_gui_child.h"
@@ -19,7 +20,6 @@
 #include "game/npc/kry_gui_monster_view_controls.h"
 #include "game/npc/kry_gui_npc_frame.h"
 #include "game/npc/kry_gui_upgrade_controls.h"
-#include "launcher/core/lum_app.h"
 
 #include <functional>
 
@@ -109,8 +109,9 @@ void KryGUINPCFrame::AddPadTarget(bool select, Vek::Object* widget, bool preferW
 
 void KryGUINPCFrame::RebuildPadNavigation() {
     Vek::Class* stats = Vek::Class::FindClassQuietly("KryGUIStatsFrame");
-    LumApp* app = LumApp::Get();
-    const bool statsOpen = stats && app && app->FindObject(VekString(), stats, VEK_GROUP_MULTIPLE);
+    const auto hudLayer = KryGetGameHooks().m_HudLayer;
+    Vek::AppObject* hud = hudLayer ? hudLayer() : nullptr;
+    const bool statsOpen = stats && hud && hud->FindObject(VekString(), stats, VEK_GROUP_MULTIPLE);
     if (KryGUICardsFrame::Get() || statsOpen) {
         if (m_PadLayer) Vek::VekPadEmulator::Get()->PopLayer(m_PadLayer);
         return;
