@@ -94,6 +94,7 @@ void KryTownClassic::BuildPadNavigation() {
         AddPadTarget(at.m_X, at.m_Y, kCathedralW, kCathedralH);
     if (m_Portal && PortalPoint(at)) AddPadTarget(at.m_X, at.m_Y, kPersonW, kPersonH);
     if (PersonPoint(kTownGypsy, at)) AddPadTarget(at.m_X, at.m_Y, kPersonW, kPersonH);
+    Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> %u pad stops", u32(m_PadLayer->m_Targets.size()));
 }
 
 // ---- the crows ------------------------------------------------------------------------------
