@@ -36,15 +36,7 @@ bool IsEnabled(Vek::GUIWidget* w) {
 // Where a widget of the panel's tree lies on screen: (x, y) is the window's
 // place, the panel a child of the window.
 Vek::Point2D_f32 ScreenOf(Vek::GUIWidget* w, Vek::GUIWidget* panel, f32 x, f32 y) {
-    Vek::Point2D_f32 p{x, y};
-    for (u32 steps = 0; w && steps < 64; ++steps) {
-        p.m_X += w->m_Position.m_X;
-        p.m_Y += w->m_Position.m_Y;
-        if (w == panel) break;
-        const Vek::ParentLink* link = w->GetParentLinks();
-        w = link ? Vek::VekCast<Vek::GUIWidget>(link->m_Parent) : nullptr;
-    }
-    return p;
+    return KryPadStopOrigin(w, panel, x, y);
 }
 
 // Every enabled button of the group, its rectangle on screen and the point
@@ -130,6 +122,13 @@ void KryGUINPCFrame::RebuildPadNavigation() {
     Vek::GUIWidget* page = KryGuiChild<Vek::GUIWidget>(this, "npc_layout");
     if (auto* panel = Vek::VekCast<KryGUIPadSupportingControls>(page)) {
         panel->AddPadTargets(wx, wy, m_PadLayer, this, 0);
+        // Stops a panel put straight onto the layer: their objects live now.
+        const Vek::Object* remembered = m_PadSelection.Get();
+        for (size_t i = m_PadTargetObjects.size(); i < m_PadLayer->m_Targets.size(); ++i) {
+            auto* object = reinterpret_cast<Vek::Object*>(m_PadLayer->m_Targets[i].m_Id);
+            m_PadTargetObjects.emplace_back(object);
+            if (remembered && object == remembered) m_PadLayer->m_Selected = s32(i);
+        }
     } else if (Vek::GUIWidget* buttons = KryGuiChild<Vek::GUIWidget>(page, "Buttons")) {
         for (Vek::GUIWidget* b : buttons->m_Widgets) {
             if (!Vek::VekCast<Vek::GUIButton>(b) || !IsEnabled(b)) continue;

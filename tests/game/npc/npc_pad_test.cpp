@@ -75,6 +75,7 @@ TEST_F(NpcPad, EachPageGivesItsButtonsAndEntriesAsStopsAndTheCloseButtonLast) {
         s32 npc;
         std::vector<s32> events;
         const char* stops;
+        u16 runes = 0;  // of the first kind
     } cases[] = {
         {"the healer's main page", 0, {}, "Gossip,close"},
         {"the healer's gossips",
@@ -88,8 +89,11 @@ TEST_F(NpcPad, EachPageGivesItsButtonsAndEntriesAsStopsAndTheCloseButtonLast) {
         {"the sage's identify page", 2, {8}, "back,close"},
         {"the barmaid's cauldron", 1, {5}, "back,help,close"},
         {"the fortune teller's charging page", 3, {12}, "AllCards,back,close"},
+        {"the fortune teller's rune sale", 3, {14}, "back,close"},
+        {"the fortune teller's rune sale, two runes of a kind", 3, {14}, "back,rune_1,close", 2},
     };
     for (const Case& c : cases) {
+        m_Hero->m_UpgradeCounters[0] = c.runes;
         Open(c.npc);
         for (s32 e : c.events) Send(e);
         m_Window->UpdateAt(0.01f, 0, 0, 0);
