@@ -300,7 +300,7 @@ public:
     // ---- game-pad navigation: the town's layer (priority -100) of the pad
     // emulator, filled by the town logic. The layer goes with the town and
     // while the town is not shown; its stops stand only in the middle of the
-    // town. A shown town lets the pad drive the cursor.
+    // town. A shown town lets a pad in use drive the cursor.
     // A stop at (x, y) in window pixels, its rectangle (x - w/2, y - h) to
     // (x + w, y + h); false without a layer.
     bool AddPadTarget(f32 x, f32 y, f32 w, f32 h);

@@ -39,9 +39,13 @@ void KryTown::UpdatePadNavigation() {
         ReleasePadLayer();
         return;
     }
-    if (!m_HoldsPadCursor) {
-        ++Root::Get()->GetInput().m_PadCursorCounter;
-        m_HoldsPadCursor = true;
+    // The hold follows the pad: the mouse's ways through the town (the lower
+    // bar's hold of a cursor over it) stay as they were.
+    Vek::InputState& input = Root::Get()->GetInput();
+    const bool pad = input.m_PadInput != 0;
+    if (pad != m_HoldsPadCursor) {
+        input.m_PadCursorCounter += pad ? 1 : -1;
+        m_HoldsPadCursor = pad;
     }
     // The stops belong to the middle of the town; elsewhere a window or the
     // next screen brings its own.

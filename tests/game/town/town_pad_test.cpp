@@ -146,7 +146,10 @@ TEST_F(TownPad, TheStopsGoWhenTheCameraLeavesAndTheLayerWithTheShownTown) {
     Vek::InputState& input = Vek::Root::Get()->GetInput();
     const s32 counter = input.m_PadCursorCounter;
     Arrive(true, true, false, false);
-    EXPECT_EQ(input.m_PadCursorCounter, counter + 1);
+    EXPECT_EQ(input.m_PadCursorCounter, counter) << "the mouse's town";
+    input.m_PadInput = 1;
+    m_Town->Update(0.05f);
+    EXPECT_EQ(input.m_PadCursorCounter, counter + 1) << "the pad drives the cursor";
     ASSERT_TRUE(m_Town->GetPadLayer());
     EXPECT_EQ(m_Town->GetPadLayer()->m_Targets.size(), 4u);
     m_Town->MoveToCameraFrame(kSnapHero);
@@ -162,6 +165,7 @@ TEST_F(TownPad, TheStopsGoWhenTheCameraLeavesAndTheLayerWithTheShownTown) {
     Arrive(true, true, false, false);
     m_Town = nullptr;
     EXPECT_EQ(input.m_PadCursorCounter, counter) << "the town's end lets go of the cursor";
+    input.m_PadInput = 0;
 }
 
 TEST_F(TownPad, TheLeftTriggerMakesTheCrowTheRightStickPointsAtCaw) {
