@@ -136,6 +136,7 @@ TEST_F(TownPad, TheFirstVisitsStepsAddTheirPersonsAndTheCathedral) {
             m_Town->Update(0.05f);
         }
         ASSERT_EQ(m_Town->m_TutorialStep, c.step);
+        ASSERT_TRUE(m_Town->GetPadLayer()) << "step " << c.step;
         EXPECT_EQ(m_Town->GetPadLayer()->m_Targets.size(), c.stops) << "step " << c.step;
     }
 }
