@@ -143,6 +143,8 @@ bool KryGUIStatsFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         Relayout();
         m_Aspect = aspect;
     }
+    BeginPadNavigation();
+    AddTabPadTargets();
     // Tabs by the pad's shoulder buttons while the cursor is over the window.
     if (m_Tabs && PadActive() && in.m_ActiveController && !in.m_InputBlocked &&
         root->IsCursorInRect(m_Position.m_X, m_Position.m_Y, m_Position.m_X + m_Size.m_X,

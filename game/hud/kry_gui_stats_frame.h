@@ -13,6 +13,7 @@
 #include "engine/gui/gui_text_widget.h"
 
 #include <array>
+#include <vector>
 
 class KryGUITabs;
 class KryGUIListBox;
@@ -75,7 +76,19 @@ class KryGUIStatsFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryGUISta
     bool m_CauldronShown = false;
     std::array<f32, kFlavours> m_Flavours = {};
 
+    // ---- game pad: the window's stops go onto the cards window's layer
+    // while it is open (selected when it is that window's current stop),
+    // else onto the window's own (selected when it was selected before).
+    // A weight above -1 lets a move leave the stop only downwards.
+    void AddPadTarget(Vek::Object* widget, f32 x, f32 y, f32 left, f32 top, f32 right, f32 bottom, f32 weight);
+    Vek::PadEmuLayer* GetPadLayer() const { return m_PadLayer; }
+
 private:
+    // The layer's turn at the start of an update, and the stops of the tab.
+    void BeginPadNavigation();
+    void AddTabPadTargets();
+    Vek::WeakPtr<Vek::Object> m_PadSelection;
+    std::vector<Vek::WeakPtr<Vek::Object>> m_PadTargetObjects;
     // The content reference i as a text widget, or null.
     Vek::GUITextWidget* ContentText(u32 i) const;
     void SetContentText(u32 i, const VekString& text);

@@ -20,6 +20,7 @@ class KryGUIGossipControls : public KryGUIPadSupportingControls {
     explicit KryGUIGossipControls(const VekString& name = VekString("unnamed"));
     bool OnEvent(Vek::Event& event) override;
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag) override;
 
     void SetupLayout();
     void SetupText(s32 gossip);
@@ -54,6 +55,7 @@ class KryGUIGossipsOverviewControls : public KryGUIPadSupportingControls {
     explicit KryGUIGossipsOverviewControls(const VekString& name = VekString("unnamed"));
     bool OnEvent(Vek::Event& event) override;
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag) override;
     void BuildList();
 
     s32 m_Npc = -1;
@@ -68,6 +70,7 @@ class KryGUIMonsterGossipControls : public KryGUIPadSupportingControls {
     explicit KryGUIMonsterGossipControls(const VekString& name = VekString("unnamed"));
     bool OnEvent(Vek::Event& event) override;
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
+    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag) override;
     void SetupLayout();
     void BuildMonsterBrowser(s32 gossip);
 

@@ -539,6 +539,7 @@ bool KryGUINPCFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::Root* root = Vek::Root::Get();
     Vek::InputState& input = root->GetInput();
     const f32 step = f32(dt);
+    RebuildPadNavigation();
     if (m_SlideTimer >= 0.001f) {
         m_SlideTimer -= 3 * step;
         if (m_SlideTimer < 0.001f) {
@@ -584,6 +585,7 @@ bool KryGUINPCFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::GUIFrame::UpdateAt(dt, x, y, z);
     for (auto& b : m_Bookmarks)
         if (Vek::RefPtr<Vek::GUIButton> bookmark = b) bookmark->UpdateAt(dt, wx, wy, z + m_Position.m_Z);
+    UpdatePadButtons();
     input.BlockForFrame();
     for (auto& b : m_ReleaseLater) b = nullptr;
     if (m_State != Vek::kFrameAppearing && m_State != Vek::kFrameShown && m_State != 3) m_BookmarksOut = false;

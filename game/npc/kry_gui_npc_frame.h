@@ -14,6 +14,7 @@
 #include "engine/gui/gui_text_widget.h"
 
 #include <string>
+#include <vector>
 
 class KryGUINPCFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryGUINPCFrame> {
     VEK_DECLARE_CLASS(KryGUINPCFrame)
@@ -84,7 +85,23 @@ class KryGUINPCFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryGUINPCFr
 
     s32 m_MonsterId = 0;
 
+    // ---- game pad: the window's own layer holds the stops of its page
+    // while neither the cards nor the stats window is open (they bring
+    // theirs). A stop is selected when asked, when its widget was selected
+    // before the rebuild, or, with none remembered, when preferred.
+    void AddPadTarget(bool select, Vek::Object* widget, bool preferWhenNone, f32 x, f32 y, f32 left, f32 top, f32 right,
+                      f32 bottom);
+    // Positive while a page turn covers the page.
+    f32 GetPageTurn() const { return m_PageTurn; }
+    Vek::PadEmuLayer* GetPadLayer() const { return m_PadLayer; }
+
 private:
+    void RebuildPadNavigation();
+    // The shoulders turn to the next person up or down; B closes the window.
+    void UpdatePadButtons();
+    Vek::WeakPtr<Vek::Object> m_PadSelection;
+    // The stops' objects, held weakly: a page change takes them out.
+    std::vector<Vek::WeakPtr<Vek::Object>> m_PadTargetObjects;
     void CreateBookmark(s32 npc, s32 state);
     void ReplaceBookmark(s32 npc, s32 state);
     // A panel of another mode from its layout file; false (logged) when the

@@ -164,6 +164,7 @@ KryTown::~KryTown() {
     for (KrYTownBillboard* b : GetBillboards()) b->AttachToTown(nullptr);
     for (KryTownCrow*& c : m_TownCrows) c = nullptr;
     ReleaseAmbient();
+    ReleasePadLayer();
 }
 
 bool KryTown::Serialize(Vek::ObjectSerializator* ser) {
@@ -421,6 +422,7 @@ void KryTown::PostLoad() {
 }
 
 bool KryTown::Update(VekTime dt) {
+    UpdatePadNavigation();
     if (!m_Enabled || !m_Active) return true;
     Vek::RefPtr<KryTown> self(this);
     if (m_Moving) StepCameraMove(dt);
@@ -671,6 +673,8 @@ void KryTownClassic::SetTutorialStep(s32 step) {
     constexpr f32 kAtOnce = 1e-6f;
     Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> tutorial step %d", step);
     KryCharacter* ch = Character();
+    // The pad's stops read the step.
+    m_TutorialStep = step;
     switch (step) {
         case 1: m_StepTimer = 1.5f; break;
         case 2:
@@ -692,6 +696,7 @@ void KryTownClassic::SetTutorialStep(s32 step) {
         case 4:
             SetGossipMarker(true, kTownBarmaid);
             LogPersonAt(kTownBarmaid);
+            BuildPadNavigation();
             if (!KrYTownCharacterBillboard::ForPerson(kTownBarmaid)) m_StepTimer = kAtOnce;
             break;
         case 5: m_StepTimer = 1.2f; break;
@@ -704,12 +709,17 @@ void KryTownClassic::SetTutorialStep(s32 step) {
         case 7:
             SetGossipMarker(true, kTownSage);
             LogPersonAt(kTownSage);
+            BuildPadNavigation();
             if (!KrYTownCharacterBillboard::ForPerson(kTownSage)) m_StepTimer = kAtOnce;
             break;
-        case 8: SetHouseOpened(kTownCathedral, true, true); break;
+        case 8:
+            SetHouseOpened(kTownCathedral, true, true);
+            BuildPadNavigation();
+            break;
         case 9:
             if (ch) ch->m_StateFlags[kTownVisitedFlag] = true;
             m_StepTimer = 0;
+            if (IsAtFrame("Town Mid")) BuildPadNavigation();
             break;
         default: break;
     }
@@ -769,13 +779,8 @@ void KryTownClassic::UpdateNPCMarkers() {
 }
 
 void KryTownClassic::LogPersonAt(s32 person) {
-    const KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(person);
-    if (!b || !b->m_Shown) return;
-    const Vek::Point3D_f32 at = b->GetPosition();
-    // The middle of the person's click rectangle.
-    const f32 x = at.m_X + b->m_CharPos.m_X + (b->m_ClickTopLeft.m_X + b->m_ClickBottomRight.m_X) / 2;
-    const f32 y = at.m_Y + b->m_CharPos.m_Y + (b->m_ClickTopLeft.m_Y + b->m_ClickBottomRight.m_Y) / 2;
-    const Vek::Point2D_f32 p = ProjectFrom(m_CameraPos, {x, y, at.m_Z});
+    Vek::Point2D_f32 p;
+    if (!PersonPoint(person, p)) return;
     Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, person %d at %d %d", person, LoggedPixel(p.m_X),
                      LoggedPixel(p.m_Y));
 }
@@ -867,6 +872,8 @@ void KryTownClassic::TriggerNPC(s32 person) {
     SetGossipMarker(true, person);
     m_Interaction = true;
     LogPersonAt(person);
+    // The person who came out is a stop of the pad from now on.
+    if (IsAtFrame("Town Mid")) BuildPadNavigation();
 }
 
 void KryTownClassic::OnCameraArrived() {
@@ -890,6 +897,7 @@ void KryTownClassic::OnCameraArrived() {
     }
     KryCharacter* ch = Character();
     m_Portal = ch && ch->GetPortalLevel() != nullptr;
+    BuildPadNavigation();
     // The first visit goes on once the gossip it waits for was heard.
     if (m_TutorialStep == 0)
         SetTutorialStep(1);
@@ -910,11 +918,7 @@ void KryTownClassic::OnCameraArrived() {
     SetAmbient(true, true);
     ApplyDevWeather();
     // Where the ways out lie on the screen once the eye has settled.
-    if (KrYTownCathedralBillboard* c = KrYTownCathedralBillboard::Get()) {
-        const Vek::Point2D_f32 door = ProjectFrom(
-            m_CameraPos, {(c->m_ClickTopLeft.m_X + c->m_ClickBottomRight.m_X) * 0.5f,
-                          c->m_ClickBottomRight.m_Y + (c->m_ClickTopLeft.m_Y - c->m_ClickBottomRight.m_Y) * 0.25f,
-                          c->GetPosition().m_Z});
+    if (Vek::Point2D_f32 door; CathedralDoorPoint(door)) {
         Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the cathedral's door at %d %d",
                          LoggedPixel(door.m_X), LoggedPixel(door.m_Y));
     }
@@ -933,12 +937,10 @@ void KryTownClassic::OnCameraArrived() {
                (healer->m_DoorTopLeft.m_Y + healer->m_DoorBottomRight.m_Y) * 0.5f});
     house(kTownGypsy, KrYTownGypsyBillboard::Get(), KrYTownGypsyBillboard::kWagonMiddle);
     UpdateNPCMarkers();
-    for (KrYTownBillboard* b : GetBillboards())
-        if (auto* portal = Vek::VekCast<KrYTownPortalBillboard>(b); portal && m_Portal) {
-            const Vek::Point2D_f32 at = ProjectFrom(m_CameraPos, portal->GetPosition());
-            Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the portal at %d %d", LoggedPixel(at.m_X),
-                             LoggedPixel(at.m_Y));
-        }
+    if (Vek::Point2D_f32 at; m_Portal && PortalPoint(at)) {
+        Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> at Town Mid, the portal at %d %d", LoggedPixel(at.m_X),
+                         LoggedPixel(at.m_Y));
+    }
 }
 
 void KryOpenNPCWindow(s32 person, s32 a, s32 b) {

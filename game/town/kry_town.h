@@ -24,6 +24,7 @@ class KryTownCrow;
 class KryTownEffectObj;
 class KryTownVolumetric;
 namespace Vek {
+struct PadEmuLayer;
 class AffForce;
 class EffectInstObj;
 class ParticleEffect;
@@ -294,6 +295,24 @@ protected:
     void ReleaseAmbient();
     u64 m_FramesDrawn = 0;
     std::chrono::steady_clock::time_point m_NextFrameReport;
+
+public:
+    // ---- game-pad navigation: the town's layer (priority -100) of the pad
+    // emulator, filled by the town logic. The layer goes with the town and
+    // while the town is not shown; its stops stand only in the middle of the
+    // town. A shown town lets a pad in use drive the cursor.
+    // A stop at (x, y) in window pixels, its rectangle (x - w/2, y - h) to
+    // (x + w, y + h); false without a layer.
+    bool AddPadTarget(f32 x, f32 y, f32 w, f32 h);
+    Vek::PadEmuLayer* GetPadLayer() const { return m_PadLayer; }
+
+protected:
+    Vek::PadEmuLayer* m_PadLayer = nullptr;
+    void ReleasePadLayer();
+    // Called first in every update: the layer and the pad cursor follow
+    // whether the town is shown and where its camera stands.
+    void UpdatePadNavigation();
+    bool m_HoldsPadCursor = false;
 };
 
 class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
@@ -383,6 +402,26 @@ private:
     bool m_DevWeatherApplied = false;
     f32 m_JoyTimer = -1.0f;
     void UpdateJoy(f32 dt);
+
+public:
+    // The pad's stops: each shown person and open place, from left to right
+    // as the town logic orders them.
+    void BuildPadNavigation();
+    // Where a shown person (0..3) stands in the window seen from the camera's
+    // place: the middle of its click rectangle; false when not shown.
+    bool PersonPoint(s32 person, Vek::Point2D_f32& at) const;
+    // The cathedral's door and the portal, likewise.
+    bool CathedralDoorPoint(Vek::Point2D_f32& at) const;
+    bool PortalPoint(Vek::Point2D_f32& at) const;
+    // The left trigger with the right stick makes a crow caw: the stick's
+    // direction over the upper half picks crow 0..4 from left to right (the
+    // lower half counts as the left end).
+    static s32 PadCrowSector(f32 stickX, f32 stickY);
+
+private:
+    // The crows, and the stops again when the window changed its size.
+    void UpdatePadInput();
+    s32 m_PadScreenW = 0, m_PadScreenH = 0;
 };
 
 // Whether a gossip of the person (0..3) is new (or, with alsoRead, read)

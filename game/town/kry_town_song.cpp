@@ -351,6 +351,7 @@ bool KryTownClassic::Update(VekTime dt) {
         Root::Get()->GetInput().m_InputBlocked = true;
         UpdateJoy(dt);
     }
+    if (m_Enabled && m_Active) UpdatePadInput();
     const bool ok = KryTown::Update(dt);
     if (m_TownSongPlaying && m_Enabled && m_Active) {
         UpdateFunctionCalls(dt);

@@ -152,6 +152,23 @@ struct Sight {
 class LevelDriver : public LauncherDriver {
 protected:
     using Picture = VirtualDisplay::Picture;
+    // A fresh hero's start with the variables (the developer's crosscut
+    // and report added) set out to the crosscut screen; pid and window are
+    // the program's.
+    void SetOutToTheCrosscut(const VirtualDisplay& display, std::vector<std::pair<std::string, std::string>> env,
+                             pid_t& pid, std::string& window) {
+        env.insert(env.end(), {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}});
+        pid = StartToMenu(display, env);
+        window = display.WaitForWindow("Kryvane", 10000);
+        ASSERT_FALSE(window.empty());
+        SkipOpening(display, pid, window);
+        if (::testing::Test::HasFatalFailure()) return;
+        size_t mark = 0;
+        ASSERT_TRUE(StartAndSetOut(display, pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
+        ASSERT_TRUE(PointerOffTheCrosscut(display));
+        ASSERT_TRUE(WaitForSteps(pid, {"KryDev -> crosscut level "}, mark, 30000)) << Log();
+        Still(display, window);
+    }
     // The window's picture once two captures a fifth of a second apart
     // barely differ (flames and idle creatures move a little), at most
     // timeoutMs.

@@ -68,17 +68,7 @@ protected:
     // up to the town, and the healer's window open on him.
     void OpenTheHealer(const VekTest::VirtualDisplay& display, std::vector<std::pair<std::string, std::string>> env,
                        std::string& window) {
-        env.insert(env.end(), {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}});
-        m_Pid = StartToMenu(display, env);
-        window = display.WaitForWindow("Kryvane", 10000);
-        ASSERT_FALSE(window.empty());
-        SkipOpening(display, m_Pid, window);
-        if (HasFatalFailure()) return;
-        size_t mark = 0;
-        ASSERT_TRUE(StartAndSetOut(display, m_Pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
-        ASSERT_TRUE(PointerOffTheCrosscut(display));
-        ASSERT_TRUE(WaitForSteps(m_Pid, {"KryDev -> crosscut level "}, mark, 30000)) << Log();
-        Still(display, window);
+        ASSERT_NO_FATAL_FAILURE(SetOutToTheCrosscut(display, std::move(env), m_Pid, window));
         // Back up to the town by the button at the top of the crosscut.
         size_t from = Mark();
         ASSERT_TRUE(ClickUntil(display, 960, 27, "KryCrosscutScreen -> back up to the town", from))

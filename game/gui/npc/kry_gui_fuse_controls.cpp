@@ -8,6 +8,7 @@
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
 #include "engine/gui/gui_text_widget.h"
+#include "engine/platform/input/pad_emulator.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
@@ -275,4 +276,10 @@ bool KryGUIFuseControls::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::Cl
     }
     Vek::Graphics::SetBlendMode(1);
     return true;
+}
+
+void KryGUIFuseControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame*, s32) {
+    AddButtonStops(KryGuiChild<Vek::GUIWidget>(this, "buttons"), x, y, layer);
+    AddButtonStops(this, x, y, layer);
+    AddCardStops(this, x, y, layer, 0.25f);
 }

@@ -1,8 +1,11 @@
 #include "game/gui/npc/kry_gui_pad_supporting_controls.h"
 
+#include "engine/gui/gui_button.h"
 #include "engine/gui/gui_events.h"
+#include "engine/platform/input/pad_emulator.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/cards/kry_card.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "game/gui/cards/kry_card_downgrade_select_frame.h"
 #include "game/gui/cards/kry_gui_cards_frame.h"
@@ -88,4 +91,40 @@ void KryGUIPadSupportingControls::RestoreCardsWindow(bool openedIt) {
     KryHudWindow npc;
     if (KryDungeonGame::Get().GetNpcWindow(npc) && !npc.m_Disappearing && openedIt && window && layer && layer())
         KryDungeonGame::Get().CloseCardsWindow();
+}
+
+Vek::Point2D_f32 KryPadStopOrigin(const Vek::GUIWidget* w, const Vek::GUIWidget* top, f32 x, f32 y) {
+    Vek::Point2D_f32 p{x, y};
+    for (u32 steps = 0; w && steps < 64; ++steps) {
+        p.m_X += w->m_Position.m_X;
+        p.m_Y += w->m_Position.m_Y;
+        if (w == top) break;
+        const Vek::ParentLink* link = w->GetParentLinks();
+        w = link ? Vek::VekCast<Vek::GUIWidget>(link->m_Parent) : nullptr;
+    }
+    return p;
+}
+
+void KryGUIPadSupportingControls::AddButtonStops(Vek::GUIWidget* container, f32 x, f32 y, Vek::PadEmuLayer* layer,
+                                                 f32 dx, f32 dy) const {
+    if (!container || !layer) return;
+    for (Vek::GUIWidget* w : container->m_Widgets) {
+        auto* button = Vek::VekCast<Vek::GUIButton>(w);
+        if (!button || !button->m_Enabled) continue;
+        const Vek::Point2D_f32 at = KryPadStopOrigin(button, this, x, y);
+        layer->AddTarget(false, reinterpret_cast<std::uintptr_t>(button), true, -1, at.m_X + dx, at.m_Y + dy, at.m_X,
+                         at.m_Y, at.m_X + button->m_Size.m_X, at.m_Y + button->m_Size.m_Y, 0, 0);
+    }
+}
+
+void KryGUIPadSupportingControls::AddCardStops(Vek::GUIWidget* container, f32 x, f32 y, Vek::PadEmuLayer* layer,
+                                               f32 share) const {
+    if (!container || !layer) return;
+    for (Vek::GUIWidget* w : container->m_Widgets) {
+        if (!Vek::VekCast<KryCardWidget>(w)) continue;
+        const Vek::Point2D_f32 c = KryPadStopOrigin(w, this, x, y);
+        const f32 hw = w->m_Size.m_X * share, hh = w->m_Size.m_Y * share;
+        layer->AddTarget(false, reinterpret_cast<std::uintptr_t>(w), true, -1, c.m_X + 30, c.m_Y + 30, c.m_X - hw,
+                         c.m_Y - hh, c.m_X + hw, c.m_Y + hh, 0, 0);
+    }
 }

@@ -5,6 +5,7 @@
 // back. Panels that exist once at a time also derive from Vek::SingletonEx
 // over their own type.
 
+#include "engine/core/root/point.h"
 #include "engine/gui/gui_widget.h"
 
 namespace Vek {
@@ -42,4 +43,17 @@ class KryGUIPadSupportingControls : public Vek::GUIWidget {
     // and the NPC window stays.
     static bool ShowCardsWindowUpgrades();
     static void RestoreCardsWindow(bool openedIt);
+
+protected:
+    // Stops straight onto the layer, (x, y) the window's place: each enabled
+    // button of the container with the pointer (dx, dy) from its top-left
+    // corner; each card widget, by its centre, within the share of its size
+    // each way, the pointer 30 right of and below the centre.
+    void AddButtonStops(Vek::GUIWidget* container, f32 x, f32 y, Vek::PadEmuLayer* layer, f32 dx = 40,
+                        f32 dy = 20) const;
+    void AddCardStops(Vek::GUIWidget* container, f32 x, f32 y, Vek::PadEmuLayer* layer, f32 share) const;
 };
+
+// Where a widget stands: (x, y) plus its position and those of its parents up
+// to and with top.
+Vek::Point2D_f32 KryPadStopOrigin(const Vek::GUIWidget* w, const Vek::GUIWidget* top, f32 x, f32 y);

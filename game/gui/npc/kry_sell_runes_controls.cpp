@@ -1,4 +1,5 @@
 #include "game/gui/npc/kry_sell_runes_controls.h"
+#include "engine/platform/input/pad_emulator.h"
 
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/root/log.h"
@@ -196,4 +197,14 @@ bool KrySellRunesControls::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         in.BlockForFrame();
     }
     return KryGUIPadSupportingControls::UpdateAt(dt, x, y, z);
+}
+
+void KrySellRunesControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame*, s32) {
+    AddButtonStops(KryGuiChild<Vek::GUIWidget>(this, "buttons"), x, y, layer);
+    if (Vek::GUIButton* sell = m_SellButton.Get(); sell && sell->m_Enabled && layer) {
+        const Vek::Point2D_f32 at = KryPadStopOrigin(sell, this, x, y);
+        layer->AddTarget(false, reinterpret_cast<std::uintptr_t>(sell), true, -1, at.m_X + 140, at.m_Y + 20, at.m_X,
+                         at.m_Y, at.m_X + sell->m_Size.m_X, at.m_Y + sell->m_Size.m_Y, 0, 0);
+    }
+    AddCardStops(m_Runes.Get(), x, y, layer, 0.5f);
 }

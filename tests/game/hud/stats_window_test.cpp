@@ -4,8 +4,10 @@
 // to the level-up window.
 
 #include "engine/gui/gui_events.h"
+#include "engine/platform/input/pad_emulator.h"
 #include "game/app/character/kry_game_data.h"
 #include "game/cards/kry_card.h"
+#include "game/gui/cards/kry_gui_cards_frame.h"
 #include "game/gui/widgets/kry_gui_tabs.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/hud/kry_gui_stats_frame.h"
@@ -218,6 +220,61 @@ TEST_F(StatsWindowTest, TheDaredevilIsMarkedAndTheCardsWithTheCorpseAreCounted) 
     frame->OnEvent(tab);
     EXPECT_EQ(frame->GetExpertValue("stats_ex_cards_corpse"), "2");
     EXPECT_EQ(frame->GetExpertValue("stats_ex_crap_collected"), "5");
+}
+
+// The window under a game pad: its stops by the hero's level points, the
+// chosen stop kept across frames, and its stops joining the cards window's
+// layer while that window is open. PadStops: the names of the layer's stops
+// that are the stats window's.
+std::string PadStops(const Vek::PadEmuLayer* layer) {
+    std::string names;
+    if (!layer) return "<no layer>";
+    for (const Vek::PadEmuTarget& t : layer->m_Targets) {
+        auto* w = Vek::VekCast<Vek::GUIWidget>(reinterpret_cast<Vek::Object*>(t.m_Id));
+        bool ours = false;
+        for (const Vek::ParentLink* link = w ? w->GetParentLinks() : nullptr; link && !ours;) {
+            ours = link->m_Parent == KryGUIStatsFrame::Get();
+            auto* parent = Vek::VekCast<Vek::GUIWidget>(link->m_Parent);
+            link = parent ? parent->GetParentLinks() : nullptr;
+        }
+        if (ours) names += (names.empty() ? "" : ",") + std::string(w->GetName().c_str());
+    }
+    return names;
+}
+
+TEST_F(StatsWindowTest, TheCloseAndLevelUpButtonsAreStopsAndTheChosenOneStays) {
+    m_Hero->m_LevelUpPoints = 2;
+    KryGUIStatsFrame* frame = Open();
+    ASSERT_TRUE(frame);
+    Frame();
+    Vek::PadEmuLayer* layer = frame->GetPadLayer();
+    ASSERT_TRUE(layer);
+    ASSERT_EQ(PadStops(layer), "close_button,lvlup_btn");
+    const Vek::PadEmuTarget& levelUp = layer->m_Targets[1];
+    EXPECT_TRUE(levelUp.m_Rules.empty());
+    auto* button = reinterpret_cast<Vek::GUIWidget*>(levelUp.m_Id);
+    const Vek::Point3D_f32 at = button->GetAbsolutePosition();
+    EXPECT_TRUE(levelUp.m_CenterX > at.m_X && levelUp.m_CenterX < at.m_X + button->m_Size.m_X &&
+                levelUp.m_CenterY > at.m_Y && levelUp.m_CenterY < at.m_Y + button->m_Size.m_Y)
+        << "the cursor rests on the button";
+    layer->m_Selected = 1;
+    Frame();
+    Frame();
+    EXPECT_EQ(frame->GetPadLayer()->m_Selected, 1) << "the chosen stop stays chosen";
+
+    // Without level points only the close button is left.
+    m_Hero->m_LevelUpPoints = 0;
+    Frame();
+    Frame();
+    EXPECT_EQ(PadStops(frame->GetPadLayer()), "close_button");
+
+    // The cards window brings its layer; the stats window's stops join it.
+    KryGUILowerBar::Get()->ToggleCardsFrame();
+    Frame();
+    Frame();
+    ASSERT_TRUE(KryGUICardsFrame::Get());
+    EXPECT_FALSE(frame->GetPadLayer());
+    EXPECT_EQ(PadStops(KryGUICardsFrame::Get()->m_PadLayer), "close_button");
 }
 
 }  // namespace
