@@ -105,6 +105,7 @@ void KryLockCardSequence::DealCard(u32 id) {
 
 bool KryLockCardSequence::Finish() {
     Vek::RefPtr<KryLockCardSequence> hold(this);
+    Vek::Log(Vek::kLogInfo, "KryLockCardSequence -> the hand is dealt");
     const KryGameHooks& hooks = KryGetGameHooks();
     if (hooks.m_ShowTutorial && !(hooks.m_IsTutorialSeen && hooks.m_IsTutorialSeen(kTutorial)))
         hooks.m_ShowTutorial(kTutorial, 0);

@@ -35,6 +35,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 VEK_IMPLEMENT_CLASS(KryFlexiFrame, "KryFlexiFrame", Vek::ClassSpec<KryFlexiFrame>().ByName().Base<Vek::GUIFrame>())
 VEK_IMPLEMENT_CLASS(KryFlexiDiceTooltip, "KryFlexiDiceTooltip",
@@ -213,6 +214,16 @@ KryFlexiDiceTooltip::KryFlexiDiceTooltip(s32 cost)
     : Vek::GUIFrame(VekString("dice tooltip"), 300, 200, 0), m_ShownCost(cost), m_DisplayedCost(f32(cost)) {
     Import(0, VekString("frames\\flexiframe_dice_tooltip.proto_frm"));
     SetName(VekString("dice tooltip"));
+    // A box under the dice in the tooltips' look: no title over its price,
+    // nothing behind it dimmed, no input taken from the frame's widgets.
+    SetLabel(VekString());
+    SetFadeBackground(false);
+    m_BlockInput = false;
+    if (!FindChild<KryGUIFrameParam>(this, "style")) {
+        Vek::RefPtr<KryGUIFrameParam> look(new KryGUIFrameParam(VekString("style")));
+        look->m_FrameStyle = KryGUIFrameParam::kTooltipStyle;
+        InsertObject(look.Get(), Vek::kGuiWidgets, 1);
+    }
     m_Cost.Reset(FindChild<Vek::GUIWidget>(this, "cost"));
     m_Warn.Reset(FindChild<Vek::GUIWidget>(this, "warn"));
     ShowCost();
@@ -425,7 +436,11 @@ void KryFlexiFrame::BuildFreeplayLayout() {
     for (s32 t = 0; t < 3; ++t) {
         Vek::GUIWidget* entry = FindChild<Vek::GUIWidget>(tilesets, kTilesetNames[t]);
         m_Tilesets[t].Reset(entry);
-        if (auto* button = FindChild<Vek::GUIButton>(entry, "btn")) button->SetEventID(kTileset0 + t);
+        // The entry's name is its label's; its button carries no caption.
+        if (auto* button = FindChild<Vek::GUIButton>(entry, "btn")) {
+            button->SetEventID(kTileset0 + t);
+            button->SetLabel(VekString());
+        }
     }
     m_TilesetAtBuild = game ? std::max<s8>(game->GetTileset(), 0) : 0;
     SelectTileset(m_TilesetAtBuild);
@@ -706,13 +721,13 @@ void KryFlexiFrame::UpdateFreeplayChoices(VekTime dt) {
     m_RunningUnlock.Reset(nullptr);
     KryGameHooks& hooks = KryGetGameHooks();
     if (Vek::AppObject* hud = hooks.m_HudLayer ? hooks.m_HudLayer() : nullptr) {
-        Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> difficulty %d unlocked", level - 1);
-        hud->InsertObject(
-            Vek::RefPtr<KryDifficultyUnlockedFrame>(
-                new KryDifficultyUnlockedFrame(KryFlexiPlan::GetDifficultyUnlockedTitle(level, hero->m_Difficulty),
-                                               KryFlexiPlan::GetDifficultyDescription(level, hero->m_Difficulty)))
-                .Get(),
-            VEK_GROUP_DEFAULT, 0);
+        Root()->Log(Vek::kLogInfo, "KryFlexiFrame -> difficulty %d unlocked: %s", level - 1,
+                    KryFlexiPlan::GetDifficultyUnlockedTitle(level, hero->m_Difficulty).c_str());
+        Vek::RefPtr<KryDifficultyUnlockedFrame> word(
+            new KryDifficultyUnlockedFrame(KryFlexiPlan::GetDifficultyUnlockedTitle(level, hero->m_Difficulty),
+                                           KryFlexiPlan::GetDifficultyDescription(level, hero->m_Difficulty)));
+        hud->InsertObject(word.Get(), VEK_GROUP_DEFAULT, 0);
+        m_UnlockedWord.Reset(word.Get());
     }
     const s32 d = m_NextDifficulty;
     if (d <= 0) return;
@@ -944,6 +959,10 @@ void KryFlexiFrame::FinishPresetUnlock(KryBreakWidget* running) {
             SetText(FindChild<Vek::GUIWidget>(button, part), was->GetLabel());
     button->m_Position = old->m_Position;
     button->SetEventID(old->GetEventID());
+    // The broken lock goes along into the new button.
+    Vek::RefPtr<KryBreakWidget> broken(running);
+    Drop(running);
+    button->InsertObject(running, Vek::kGuiWidgets, 1);
     mid->InsertObject(button, VEK_GROUP_DEFAULT, 1);
     Drop(old);
     m_Presets[k].Reset(button);
@@ -986,19 +1005,10 @@ void KryFlexiFrame::RegisterPadTargets(Vek::GUIWidget* current) {
     // the area widget stands in for the button it holds.
     auto add = [&](Vek::GUIWidget* area, const Vek::GUIButton* button, bool onScreen) {
         if (!area || !button || !button->m_Enabled) return;
-        f32 x = area->m_Position.m_X, y = area->m_Position.m_Y;
-        if (!onScreen) {
-            x += m_Position.m_X;
-            y += m_Position.m_Y;
-            for (Vek::ParentLink* link = area->GetParentLinks(); link;) {
-                auto* parent = Vek::VekCast<Vek::GUIWidget>(link->m_Parent);
-                if (!parent || parent == this) break;
-                x += parent->m_Position.m_X;
-                y += parent->m_Position.m_Y;
-                link = parent->GetParentLinks();
-            }
-        }
-        const Vek::TextRect r{x, y, x + area->m_Size.m_X, y + area->m_Size.m_Y};
+        const Vek::TextRect r =
+            onScreen ? Vek::TextRect{area->m_Position.m_X, area->m_Position.m_Y,
+                                     area->m_Position.m_X + area->m_Size.m_X, area->m_Position.m_Y + area->m_Size.m_Y}
+                     : ScreenRect(area);
         layer->AddTarget(std::uintptr_t(area) == keep, std::uintptr_t(area), true, -1, (r.m_Left + r.m_Right) / 2,
                          (r.m_Top + r.m_Bottom) / 2, r.m_Left, r.m_Top, r.m_Right, r.m_Bottom, 0, 1.0f);
     };
@@ -1018,6 +1028,18 @@ void KryFlexiFrame::RegisterPadTargets(Vek::GUIWidget* current) {
     for (size_t i = 0; i < layer->m_Targets.size() && layer->m_Selected < 0; ++i)
         for (const auto& preset : m_Presets)
             if (preset.Get() && layer->m_Targets[i].m_Id == std::uintptr_t(preset.Get())) layer->m_Selected = s32(i);
+}
+
+Vek::TextRect KryFlexiFrame::ScreenRect(const Vek::GUIWidget* widget) const {
+    f32 x = widget->m_Position.m_X + m_Position.m_X, y = widget->m_Position.m_Y + m_Position.m_Y;
+    for (Vek::ParentLink* link = widget->GetParentLinks(); link;) {
+        auto* parent = Vek::VekCast<Vek::GUIWidget>(link->m_Parent);
+        if (!parent || parent == this) break;
+        x += parent->m_Position.m_X;
+        y += parent->m_Position.m_Y;
+        link = parent->GetParentLinks();
+    }
+    return {x, y, x + widget->m_Size.m_X, y + widget->m_Size.m_Y};
 }
 
 void KryFlexiFrame::DropDice() {
@@ -1221,18 +1243,36 @@ void KryFlexiFrame::ReportStart() {
     static const bool report = std::getenv("KRY_DEV_REPORT") != nullptr;
     if (!report || (m_ReportTimer -= 0.016f) > 0) return;
     m_ReportTimer = 0.5f;
-    if (Vek::GUIFrame* about = m_About.Get()) {
+    // The explanation's or an unlocked difficulty's word: its ok.
+    for (const auto& [word, what] : {std::pair{m_About.Get(), "about"}, std::pair{m_UnlockedWord.Get(), "unlocked"}}) {
+        if (!word) continue;
         if (auto* ok = Vek::VekCast<Vek::GUIWidget>(
-                about->FindObject(VekString("btn_close"), Vek::GUIButton::StaticGetClass(), VEK_GROUP_MULTIPLE))) {
-            const f32 left = about->m_Position.m_X + ok->m_Position.m_X,
-                      top = about->m_Position.m_Y + ok->m_Position.m_Y;
-            Root()->Log(Vek::kLogInfo, "KryDev -> flexi about ok at %d %d %d %d", s32(left), s32(top),
+                word->FindObject(VekString("btn_close"), Vek::GUIButton::StaticGetClass(), VEK_GROUP_MULTIPLE))) {
+            const f32 left = word->m_Position.m_X + ok->m_Position.m_X, top = word->m_Position.m_Y + ok->m_Position.m_Y;
+            Root()->Log(Vek::kLogInfo, "KryDev -> flexi %s ok at %d %d %d %d", what, s32(left), s32(top),
                         s32(left + ok->m_Size.m_X), s32(top + ok->m_Size.m_Y));
         }
         return;
     }
+    if (!m_CrosscutReady) return;
+    if (m_Layout == 2) {
+        if (UnlockRuns()) return;
+        // The dice once drawn over the first chamber, and the open
+        // difficulties, to be chosen.
+        if (const Vek::GUIButton* dice = m_DiceButton.Get(); dice && m_DiceCooldown < 0 && dice->m_Position.m_X > -1000)
+            Root()->Log(Vek::kLogInfo, "KryDev -> flexi dice at %d %d %d %d, %s", s32(dice->m_Position.m_X),
+                        s32(dice->m_Position.m_Y), s32(dice->m_Position.m_X + dice->m_Size.m_X),
+                        s32(dice->m_Position.m_Y + dice->m_Size.m_Y), dice->m_Enabled ? "enabled" : "disabled");
+        for (s32 i = 0; i < 4; ++i)
+            if (const Vek::GUIButton* button = m_DifficultyButtons[i].Get(); button && button->m_Enabled) {
+                const Vek::TextRect r = ScreenRect(button);
+                Root()->Log(Vek::kLogInfo, "KryDev -> flexi difficulty %d at %d %d %d %d", i, s32(r.m_Left),
+                            s32(r.m_Top), s32(r.m_Right), s32(r.m_Bottom));
+            }
+        return;
+    }
     Vek::GUIButton* start = m_StartButton.Get();
-    if (!start || m_Layout == 2 || !m_CrosscutReady) return;
+    if (!start) return;
     const f32 left = m_Position.m_X + start->m_Position.m_X, top = m_Position.m_Y + start->m_Position.m_Y;
     Root()->Log(Vek::kLogInfo, "KryDev -> flexi start at %d %d %d %d", s32(left), s32(top),
                 s32(left + start->m_Size.m_X), s32(top + start->m_Size.m_Y));

@@ -10,6 +10,7 @@
 // difficulty, 2 the freeplay choices.
 
 #include "engine/core/root/singleton.h"
+#include "engine/graphics/text/font.h"
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_frame.h"
 #include "game/gui/look/kry_break_widget.h"
@@ -189,6 +190,8 @@ class KryFlexiFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryFlexiFram
     u8 m_DustFlags = 0;
     Vek::RefPtr<Vek::EffectInstObj> m_Glow;
     Vek::WeakPtr<Vek::GUIFrame> m_About;
+    // The word of the difficulty whose lock broke last, while it is open.
+    Vek::WeakPtr<Vek::GUIFrame> m_UnlockedWord;
 
 private:
     KryCharacter* Hero() const;
@@ -213,5 +216,7 @@ private:
     void StartSliderWalkthrough();
     // As RebuildPadNavigation; a given widget becomes the current target.
     void RegisterPadTargets(Vek::GUIWidget* current);
+    // A widget's rectangle on the screen, through its parents up to the frame.
+    Vek::TextRect ScreenRect(const Vek::GUIWidget* widget) const;
     f32 m_ReportTimer = 0;
 };

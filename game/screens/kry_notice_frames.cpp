@@ -252,6 +252,9 @@ bool KryJingleFrame::RenderBackground(VekTime dt, f32 x, f32 y, f32 z, const Vek
 
 KryDifficultyUnlockedFrame::KryDifficultyUnlockedFrame(const VekString& title, const VekString& description)
     : KryJingleFrame(VekString("new difficulty"), "frames\\difficulty_unlocked.proto_frm") {
+    // The frame's own title band shows the title.
+    m_Table = false;
+    SetLabel(title);
     if (Vek::GUITextWidget* text = FindChild<Vek::GUITextWidget>(this, "title")) {
         text->m_Table = false;
         text->SetLabel(title);

@@ -458,4 +458,75 @@ TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartCon
     EXPECT_EQ(Stop(again, SIGTERM), 0);
 }
 
+// Past the campaign (the developer's settings place a fresh hero there with
+// two freeplay difficulties, his first game at the lower), the game-length
+// frame opens on the freeplay choices: the tilesets, the difficulties and
+// the dice over the planned game's first chamber. The higher difficulty,
+// reached by the first game, breaks its lock and is told; chosen, its
+// length is planned, and the game it starts deals the imposed hand (of the
+// two potions the hero carries) into the bar.
+TEST_F(GameRun, AfterTheCampaignTheNextGameIsPlannedInFreeplayAndAHarderOneImposesItsHand) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    pid_t pid = -1;
+    const std::string window = Begin(display, pid,
+                                     {{"KRY_DEV_LAST_LEVEL", "1"},
+                                      {"KRY_DEV_MOD", "116"},
+                                      {"KRY_DEV_FREEPLAY", "2"},
+                                      {"KRY_DEV_TIER", "1"},
+                                      {"KRY_DEV_CARDS", "0,1"}});
+    ASSERT_FALSE(window.empty());
+    size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
+    ASSERT_NE(mark, std::string::npos);
+    ASSERT_NE(Log().find("KRY_DEV_FREEPLAY: the hero has 2 freeplay difficulties"), std::string::npos) << Log();
+    const Sight first = WaitForSight(
+        pid, mark, [](const Sight& s) { return s.m_HasExit; }, 30000);
+    ASSERT_TRUE(first.m_Valid) << Log().substr(mark);
+    size_t at = mark;
+    ASSERT_TRUE(TakeTheStairsBeside(display, pid, mark)) << "the hero did not take the stairs\n" << Log().substr(mark);
+    ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer"}, at, 60000));
+    ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, at)) << Log().substr(at);
+    ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> opened in layout 2", 30000, at)) << Log().substr(at);
+    ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> the lock of difficulty 1 breaks", 10000, at)) << Log().substr(at);
+    EXPECT_EQ(Log().find("KryFlexiFrame -> the intro stamps ", at), std::string::npos)
+        << "the frame was seen in the campaign";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    KeepPicture(display.Capture(window), "freeplay_lock_breaking");
+    ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> difficulty 1 unlocked: Hard is unlocked!", 15000, at))
+        << Log().substr(at);
+    WaitForLog(pid, "KryDev -> flexi unlocked ok at ", 10000, at);
+    Keep(Still(display, window), "freeplay_difficulty_unlocked");
+    const size_t told = Mark();
+    ASSERT_TRUE(
+        ClickReportedUntil(display, pid, told, "KryDev -> flexi unlocked ok at ", "KryDev -> flexi difficulty 1 at "))
+        << Log().substr(told);
+    // The dice stands on the screen; a daredevil pays for it, more gold
+    // than a fresh hero has.
+    ASSERT_TRUE(WaitForLog(pid, "KryDev -> flexi dice at ", 5000, told)) << Log().substr(told);
+    int l = 0, t = 0, r = 0, b = 0;
+    char state[16] = {};
+    const std::string log = Log();
+    ASSERT_EQ(std::sscanf(log.c_str() + log.rfind("KryDev -> flexi dice at "),
+                          "KryDev -> flexi dice at %d %d %d %d, %15s", &l, &t, &r, &b, state),
+              5);
+    EXPECT_TRUE(l >= 0 && t >= 0 && r <= 1920 && b <= 1200) << l << " " << t << " " << r << " " << b;
+    EXPECT_STREQ(state, "disabled");
+    Keep(Still(display, window), "freeplay_choices");
+    // The harder one chosen, its length is planned and the game started.
+    const size_t chosen = Mark();
+    ASSERT_TRUE(
+        ClickReportedUntil(display, pid, chosen, "KryDev -> flexi difficulty 1 at ", "KryDev -> flexi start at "))
+        << Log().substr(chosen);
+    Keep(Still(display, window), "freeplay_length");
+    ASSERT_TRUE(StartTheNextGame(display, pid, chosen)) << Log().substr(chosen);
+    size_t dealt = chosen;
+    ASSERT_TRUE(WaitForSteps(
+        pid, {"KryLockCardSequence -> 2 cards imposed at freeplay level 2", "KryLockCardSequence -> the hand is dealt"},
+        dealt, 30000))
+        << Log().substr(chosen);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Keep(Still(display, window), "freeplay_imposed_hand");
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "GameRun.AFreshProfilesFirstStartPlaysTheWarrior"
                      "GameRun.TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartContinues"
                      "GameRun.TheFirstGamesLevelsDownTheirStairsEndInTheSummaryWhoseWayToTheTownLeadsThere"
+                     "GameRun.AfterTheCampaignTheNextGameIsPlannedInFreeplayAndAHarderOneImposesItsHand"
                      "SaveKill.AKillWhileSavingContinuesFromTheLastCompleteSave"
                      "CrosscutQuest.TheQuestsPageLeadsIntoItsLevel"
                      "CrosscutQuest.ADeathInAMasteredQuestAsksForTheWayOn"

@@ -137,6 +137,8 @@ u8 KryDevHeroLevel() { return u8(DevNumber("KRY_DEV_HERO_LEVEL", 2, KryCharacter
 
 u8 KryDevGameTier() { return u8(DevNumber("KRY_DEV_TIER", 1, 3, "a tier")); }
 
+u8 KryDevFreeplayDifficulties() { return u8(DevNumber("KRY_DEV_FREEPLAY", 1, 4, "a number of freeplay difficulties")); }
+
 u16 KryDevHeroHealth() { return u16(DevNumber("KRY_DEV_HEALTH", 1, 999, "a health")); }
 
 s32 KryDevHeroDifficulty() {

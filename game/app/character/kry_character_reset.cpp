@@ -52,12 +52,18 @@ void KryCharacter::ResetToDefaults(bool clearSlot) {
     m_SequenceFlags[0] = m_SequenceFlags[1] = false;
     // A developer's hero placed past the campaign plays freeplay.
     m_FreeplayLevel = KryDevModBeforeFirstGame() >= KryFlexiGame::kCampaignMods ? 1 : 0;
+    if (const u8 unlocked = KryDevFreeplayDifficulties(); unlocked && m_FreeplayLevel) {
+        m_FreeplayLevel = unlocked;
+        Vek::Log(Vek::kLogInfo, "KRY_DEV_FREEPLAY: the hero has %u freeplay difficulties", unsigned(unlocked));
+    }
     m_OpenCardSlots = 3;
     const KryRunCardEffects effects = game ? game->m_CardEffects : KryRunCardEffects();
     const f32 startGold = f32(game ? game->GetStartingGold() : 0) * effects.m_GoldMultiplier;
     m_Gold = m_CollectedAdjGold = m_CollectedTotalGold = startGold > 0 ? u32(startGold) : 0;
     m_CorpseGold = m_ChargeGold = m_DropCounterB = m_OneCoinPickups = m_DropCounterA = 0;
     std::fill(std::begin(m_NoticeFlags), std::end(m_NoticeFlags), false);
+    // Past the campaign he has planned his games on the game-length frame.
+    if (m_FreeplayLevel) m_NoticeFlags[2] = true;
     std::fill(std::begin(m_UpgradeCounters), std::end(m_UpgradeCounters), u16(0));
     std::fill(std::begin(m_RunCounters), std::end(m_RunCounters), u16(0));
     m_Stars = 0;

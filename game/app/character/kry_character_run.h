@@ -84,6 +84,10 @@ u8 KryDevHeroLevel();
 // counts as (a boss fight from tier 2 on blocks cards); 0 when unset or not
 // such a tier.
 u8 KryDevGameTier();
+// "KRY_DEV_FREEPLAY": how many freeplay difficulties (1..4) a fresh
+// character placed past the campaign has unlocked; 0 when unset or not such
+// a number.
+u8 KryDevFreeplayDifficulties();
 // "KRY_DEV_HEALTH": the health (and its maximum) a fresh hero starts with; 0 when unset or not 1 to 999.
 u16 KryDevHeroHealth();
 // A fresh hero's difficulty (0 casual, 1 normal, 2 insane) by the

@@ -223,7 +223,7 @@ void KryGUIDrawerBase::DrawFrameLayers(Vek::GUIFrame* w, VekTime dt, f32 ox, f32
         if (boxed) {
             Graphics::DrawRectOutline(b.m_Left, b.m_Top, b.m_Right, b.m_Bottom, z, 10, s.m_OuterBackground.m_Value);
             Graphics::DrawRect(b.m_Left, b.m_Top, b.m_Right, b.m_Bottom, z, s.m_InnerBackground.m_Value);
-        } else if (s.m_Style == 14) {
+        } else if (s.m_Style == KryGUIFrameParam::kTooltipStyle) {
             const GfxMatrix saved = Graphics::GetTransform();
             Graphics::TranslateTransform(b.m_Left, b.m_Top);
             DrawTooltipBackground(b.m_Right - b.m_Left, b.m_Bottom - b.m_Top, s.m_InnerBackground, shown);
@@ -262,7 +262,7 @@ void KryGUIDrawerBase::DrawFrameLayers(Vek::GUIFrame* w, VekTime dt, f32 ox, f32
     }
     const Color filter = w->m_FilterColor;
     if (s.m_PaperBorder) {
-        if (s.m_Style == 14) {
+        if (s.m_Style == KryGUIFrameParam::kTooltipStyle) {
             const GfxMatrix saved = Graphics::GetTransform();
             Graphics::TranslateTransform(b.m_Left, b.m_Top);
             DrawTooltipFrame(b.m_Right - b.m_Left, b.m_Bottom - b.m_Top, s.m_InnerBackground, shown);

@@ -88,6 +88,8 @@ class KryGUIFrameParam : public Vek::GUIWidget {
         m_DecorationCorners = on ? u8(m_DecorationCorners | Bit) : u8(m_DecorationCorners & ~Bit);
     }
 
+    // The frame style drawn as a tooltip's background, its contents unframed.
+    static constexpr s32 kTooltipStyle = 14;
     s32 m_FrameStyle = 0;
     Vek::Color m_InnerBackground = Vek::Color(0xFF353631u), m_OuterBackground = Vek::Color(0xFF585858u),
                m_Decoration = Vek::Color(0xFFCDBA92u), m_Title = Vek::Color(0xFFCDBA92u);

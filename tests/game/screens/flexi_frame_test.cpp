@@ -15,6 +15,7 @@
 #include "game/app/character/kry_game_data.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/gui/look/kry_gui_params.h"
 #include "game/gui/widgets/kry_flying_sprite.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
 #include "game/hud/kry_gui_layer.h"
@@ -277,9 +278,11 @@ TEST_F(FlexiFrameTest, TheLengthTheFirstGameOpensBreaksItsLockAndTheSliderShowsT
     EXPECT_EQ(m_Game->m_LastSeenScopeSize, 1);
     EXPECT_FLOAT_EQ(frame->GetSlider()->m_UnlockedShare, 0.25f);
     ASSERT_TRUE(frame->m_Presets[1].Get());
-    EXPECT_FALSE(
-        frame->m_Presets[1]->FindObject(VekString("break"), KryBreakWidget::StaticGetClass(), VEK_GROUP_MULTIPLE))
-        << "made anew from the active template";
+    ASSERT_EQ(frame->m_Presets[1]->FindObject(VekString("break"), KryBreakWidget::StaticGetClass(), VEK_GROUP_MULTIPLE),
+              lock)
+        << "made anew from the active template, the broken lock moved into it";
+    EXPECT_TRUE(lock->IsFinished());
+    EXPECT_EQ(lock->GetParentLinks()->m_Next, nullptr) << "the old button let it go";
     EXPECT_EQ(frame->m_Presets[1]->GetEventID(), KryFlexiFrame::kPreset0 + 1);
     const Vek::PadEmuLayer* pad = frame->m_PadLayer;
     ASSERT_TRUE(pad && pad->m_Selected >= 0);
@@ -559,6 +562,14 @@ TEST_F(FlexiFrameTest, FreeplayChoosesTheDifficultyAndWarnsTheDaredevil) {
         ASSERT_TRUE(frame->m_DifficultyButtons[i].Get());
         EXPECT_TRUE(frame->m_DifficultyButtons[i]->m_Enabled) << i;
     }
+    // A tileset's name is its label's; its button shows no caption over it.
+    for (const auto& entry : frame->m_Tilesets) {
+        ASSERT_TRUE(entry.Get());
+        auto* button = Vek::VekCast<Vek::GUIButton>(
+            entry->FindObject(VekString("btn"), Vek::GUIButton::StaticGetClass(), VEK_GROUP_MULTIPLE));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->GetDisplayLabel(), "") << entry->GetName();
+    }
     auto warning = [this] {
         return m_Hud->FindObject(VekString("loosing_daredevil"), LumMessageBox2::StaticGetClass(), VEK_GROUP_MULTIPLE);
     };
@@ -606,6 +617,18 @@ TEST_F(FlexiFrameTest, TheDiceStandsOverTheFirstChamberAndADaredevilPaysForIt) {
     ASSERT_TRUE(frame->m_DiceButton);
     ASSERT_TRUE(frame->m_DiceTooltip);
     EXPECT_EQ(frame->m_DiceTooltip->m_ShownCost, 10000);
+    // A box under the dice: no title over the price, nothing behind it dimmed,
+    // no input taken from the frame.
+    EXPECT_EQ(frame->m_DiceTooltip->GetDisplayLabel(), "");
+    EXPECT_FALSE(frame->m_DiceTooltip->GetFadeBackground());
+    const auto* look = Vek::VekCast<KryGUIFrameParam>(
+        frame->m_DiceTooltip->FindObject(VekString("style"), KryGUIFrameParam::StaticGetClass(), VEK_GROUP_MULTIPLE));
+    ASSERT_TRUE(look);
+    EXPECT_EQ(look->m_FrameStyle, KryGUIFrameParam::kTooltipStyle) << "the price within the box, in the tooltips' look";
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    input.m_InputBlocked = 0;
+    frame->m_DiceTooltip->UpdateAt(0.05f, 0, 0, 0);
+    EXPECT_EQ(input.m_InputBlocked, 0) << "the frame's widgets still take the input";
     // Over the chamber the crosscut reports, and only there.
     m_Screen->m_FirstChamberValid = false;
     frame->UpdateAt(0.05f, 0, 0, 0);
@@ -812,6 +835,7 @@ TEST_F(FlexiFrameTest, TheFirstFreeplayDifficultyIsToldOnce) {
         told->FindObject(VekString("title"), Vek::GUITextWidget::StaticGetClass(), VEK_GROUP_MULTIPLE));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->GetLabel(), "Normal is open");
+    EXPECT_EQ(told->GetDisplayLabel(), "Normal is open") << "in the frame's title band";
     EXPECT_FALSE(m_Hero->m_NoticeFlags[3]);
     Send(told, KryDifficultyUnlockedFrame::kClose);
     EXPECT_EQ(told->m_State, Vek::kFrameDisappearing);

@@ -105,6 +105,29 @@ TEST_F(CharacterGamesTest, TheDevelopersModSettingStartsTheFirstGameLater) {
     unsetenv("KRY_DEV_MOD");
 }
 
+// Past the campaign the developer's freeplay setting unlocks that many
+// difficulties, and the first game is played at the highest; short of the
+// campaign's end, or out of range, it changes nothing. A hero past the
+// campaign has seen the game-length frame.
+TEST_F(CharacterGamesTest, TheDevelopersFreeplaySettingUnlocksDifficultiesPastTheCampaign) {
+    const struct {
+        const char *m_Mod, *m_Freeplay;
+        u8 m_Unlocked;
+    } cases[] = {{"116", "2", 2}, {"116", "4", 4}, {"116", "", 1}, {"116", "5", 1}, {"50", "3", 0}};
+    u8 slot = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.m_Freeplay << " from mod " << c.m_Mod);
+        setenv("KRY_DEV_MOD", c.m_Mod, 1);
+        setenv("KRY_DEV_FREEPLAY", c.m_Freeplay, 1);
+        KryCharacter* hero = AddCharacter(slot++);
+        EXPECT_EQ(hero->m_FreeplayLevel, c.m_Unlocked);
+        EXPECT_EQ(hero->GetOpenGame()->m_FreeplayLevel, c.m_Unlocked);
+        EXPECT_EQ(hero->m_NoticeFlags[2], c.m_Unlocked > 0) << "the game-length frame seen in the campaign";
+    }
+    unsetenv("KRY_DEV_FREEPLAY");
+    unsetenv("KRY_DEV_MOD");
+}
+
 // The developer's quest is played from the mod where the campaign brings
 // it, as what is drawn by the mods reached (the stolen cards' guards) finds
 // nothing at mod 0; a mod setting of its own wins.
