@@ -264,6 +264,26 @@ TEST_F(NpcWindowTest, LockedAndPointlessServicesSayWhy) {
     EXPECT_EQ(Gold(w->GetServiceButton(2)), "");
 }
 
+// The barmaid's cauldron button counts what her page sells: the drops and
+// points in the cauldron, not the prizes converted before.
+TEST_F(NpcWindowTest, TheBarmaidsCauldronButtonCountsTheDropsAndPointsInIt) {
+    struct Case {
+        u32 drops, prizes;
+        u16 life;
+        const char* label;
+    };
+    m_Hero->m_CauldronFlag = true;
+    for (const Case& c :
+         {Case{9, 0, 0, "npc_button2_1"}, Case{0, 13, 0, "npc_button2_1_empty"}, Case{0, 0, 2, "npc_button2_1"}}) {
+        m_Hero->m_CauldronDrops = c.drops;
+        m_Hero->m_CauldronPrizes = c.prizes;
+        m_Hero->m_CauldronLifePoints = c.life;
+        KryGUINPCFrame* w = Open(1);
+        EXPECT_EQ(w->GetServiceButton(1)->GetLabel(), c.label) << c.drops << " drops " << c.prizes << " prizes";
+        m_App->RemoveObject(m_Window.Get());
+    }
+}
+
 // The healer paid through the window's event, and a second, pointless
 // request takes nothing.
 TEST_F(NpcWindowTest, TheHealerHealsForGoldThroughTheWindow) {
