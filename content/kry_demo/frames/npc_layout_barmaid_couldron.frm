@@ -6,8 +6,8 @@ object KryGUICauldronControls "npc_layout"
 Position = 0, 0, 0
 Size = 600, 754
 widget GUITextWidget "quote"
-  Position = 30, 20, 0
-  Size = 540, 110
+  Position = 30, 90, 0
+  Size = 540, 100
   Font = fonts\fontin15ptbold.vek_fnt
   Color = 235, 225, 205, 255
   Horizontal align = 2
@@ -15,29 +15,29 @@ widget GUITextWidget "quote"
   Auto Wrap = 1
 end
 widget GUIWidget "cauldron_place"
-  Position = 200, 345, 0
+  Position = 200, 358, 0
   Size = 1, 1
 end
 widget GUIWidget "prize_counters"
-  Position = 20, 135, 0
-  Size = 560, 540
+  Position = 20, 198, 0
+  Size = 560, 462
   widget GUIRectWidget "rect"
     Position = 5, 5, 0
-    Size = 550, 530
+    Size = 550, 452
     Color = 37, 40, 48, 128
   end
   widget GUIInnerFrame "frame"
     Position = 0, 0, 0
-    Size = 560, 540
+    Size = 560, 462
   end
   widget GUISeparator "separator"
-    Position = 30, 380, 0
+    Position = 30, 330, 0
     Size = 500, 20
     Vertical = 0
     Table = 0
   end
   widget GUITextWidget "life"
-    Position = 10, 405, 0
+    Position = 10, 350, 0
     Size = 180, 40
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 255, 120, 110, 255
@@ -45,7 +45,7 @@ widget GUIWidget "prize_counters"
     Vertical align = 1
   end
   widget GUITextWidget "mana"
-    Position = 190, 405, 0
+    Position = 190, 350, 0
     Size = 180, 40
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 120, 160, 255, 255
@@ -53,7 +53,7 @@ widget GUIWidget "prize_counters"
     Vertical align = 1
   end
   widget GUITextWidget "prizes"
-    Position = 370, 405, 0
+    Position = 370, 350, 0
     Size = 180, 40
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 255, 220, 120, 255
@@ -61,7 +61,7 @@ widget GUIWidget "prize_counters"
     Vertical align = 1
   end
   widget GUIButton "collect"
-    Position = 130, 465, 0
+    Position = 130, 405, 0
     Size = 300, 56
     Font = fonts\fontin15ptbold.vek_fnt
     widget GUITextWidget "label"
@@ -83,7 +83,7 @@ widget GUIWidget "prize_counters"
     end
   end
   widget GUIButton "help"
-    Position = 470, 470, 0
+    Position = 470, 410, 0
     Size = 46, 46
     Label = ?
     Table = 0
@@ -92,7 +92,7 @@ widget GUIWidget "prize_counters"
     end
   end
   widget GUITextWidget "next_cost"
-    Position = 0, 485, 0
+    Position = 0, 395, 0
     Size = 560, 40
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 255, 220, 120, 0
@@ -101,7 +101,7 @@ widget GUIWidget "prize_counters"
   end
 end
 widget GUIWidget "Buttons"
-  Position = 0, 690, 0
+  Position = 0, 672, 0
   Size = 600, 60
   widget GUIButton "back"
     Position = 180, 0, 0
