@@ -215,8 +215,9 @@ struct KryGameHooks {
     void (*m_ShakeTownCamera)(f32 duration, f32 amplitude) = nullptr;
     // The town's song starts (nothing without the town or while it plays).
     void (*m_PlayTownSong)() = nullptr;
-    // Hands the cauldron drops' conversion to the cauldron manager; false
-    // without one.
+    // A death's drops go to the cauldron manager, which takes them in and
+    // leaves the counters as they are; false without one (the caller then
+    // converts them).
     bool (*m_StartCauldronConversion)(f32 timer, bool convert) = nullptr;
     // The gold shower of a cauldron prize over the screen point.
     void (*m_StartCauldronGoldenShower)(f32 x, f32 y) = nullptr;

@@ -153,18 +153,14 @@ void KryGUICauldronControls::Build() {
             collect->SetEventID(kEventCollect);
             collect->m_Table = false;
             collect->SetLabel(total == 0 ? Text("npc_barmaid_cauldron_collect_empty") : VekString());
-            if (auto* label = KryGuiChild<Vek::GUITextWidget>(collect, "label")) {
-                label->m_Table = false;
-                label->SetLabel(total > 0 ? Text("npc_barmaid_cauldron_btn_collect_lbl") : VekString());
-            }
-            if (auto* cost = KryGuiChild<Vek::GUITextWidget>(collect, "cost")) {
-                cost->m_Table = false;
-                char text[32];
-                std::snprintf(text, sizeof(text), "%u\\s0", price);
-                cost->SetLabel(total > 0 ? VekString(text) : VekString());
-                if (total > 0) SetIcon(cost, m_Gui.Get(), 330, 5.0f);
-            }
-            // The drawers draw a button's own label only: it carries the label and the price too.
+            // The button's own label carries the label and the price: its
+            // text children, drawn as well and outside the section's clip
+            // once the button sinks, stay empty so that both read once.
+            for (const char* child : {"label", "cost"})
+                if (auto* text = KryGuiChild<Vek::GUITextWidget>(collect, child)) {
+                    text->m_Table = false;
+                    text->SetLabel(VekString());
+                }
             if (total > 0) {
                 char cost[32];
                 std::snprintf(cost, sizeof(cost), "  %u\\s0", price);

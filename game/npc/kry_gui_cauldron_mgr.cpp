@@ -134,7 +134,7 @@ void KryGUICauldronMgr::ShowTooltip(f32 x, f32 y) {
     tip->AddEmptyLine(16);
     KryvaneGame* game = KryvaneGame::Get();
     const KryCharacter* ch = game ? game->m_CurrentCharacter : nullptr;
-    const u32 n = ch ? ch->m_CauldronDrops : 0;
+    const u32 n = m_Cauldron ? m_Cauldron->HeldDrops() : 0;
     char counts[96];
     std::snprintf(counts, sizeof(counts), "\\s3%u \\s4%u \\sD%u", ch ? u32(ch->m_CauldronLifePoints) : 0u,
                   ch ? u32(ch->m_CauldronManaPoints) : 0u, n + n / 9 + n / 3);

@@ -2,10 +2,11 @@
 // The HUD cauldron: the prize cauldron on the right edge of the screen, in
 // the dungeon and in town. It hides off screen and slides in, tilting with
 // an overshoot, while something asks for it (the cursor over it, a prize or
-// a level-up point flying into it, a conversion waiting or running). The
-// scene transitions schedule the conversion of the drops of a run into
-// cauldron prizes: once the delay has run down and the cauldron is fully
-// in, its gems turn into padlocks and break.
+// a level-up point flying into it, a collection waiting or running). After
+// a death the scene transitions schedule the collection of the run's drops:
+// once the delay has run down and the cauldron is fully in, its gems turn
+// into padlocks and break. The drops stay the character's, for the
+// barmaid's cauldron; this cauldron shows them no more.
 
 #include "engine/core/root/singleton.h"
 #include "engine/gui/gui_widget.h"
@@ -25,7 +26,7 @@ class KryGUICauldronMgr : public Vek::GUIWidget, public Vek::SingletonEx<KryGUIC
     void RequestShow(bool on, f32 duration);
     // A conversion waits or runs.
     bool IsBusy() const;
-    // The drops of the run become prizes after the delay (convert), or nothing waits.
+    // The cauldron takes in the run's drops after the delay (convert), or nothing waits.
     void ScheduleConversion(f32 delay, bool convert);
     Vek::Point3D_f32 GetShownPosition() const;
     Vek::Point3D_f32 GetMouthPosition() const;

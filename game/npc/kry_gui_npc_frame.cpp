@@ -941,7 +941,7 @@ void KryGUINPCFrame::RefreshPage(s32 npc) {
                         SetLabelKey(b, VekString("npc_button2_1"));
                         b->m_Enabled = false;
                         m_TooltipTexts[1] = Text(VekString("npc_barmaid_cauldron_ttip_locked"));
-                    } else if (ch->m_CauldronPrizes + ch->m_CauldronLifePoints + ch->m_CauldronManaPoints == 0) {
+                    } else if (ch->m_CauldronDrops + ch->m_CauldronLifePoints + ch->m_CauldronManaPoints == 0) {
                         SetLabelKey(b, VekString("npc_button2_1_empty"));
                         Vek::RefPtr<Vek::SpriteInfoArray> coin(CreateSpriteList());
                         b->SetSpriteInfoArray(coin.Get());

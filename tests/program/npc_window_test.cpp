@@ -10,7 +10,8 @@
 // the developer's cards) is identified on her identify page. A hero who
 // gathered cauldron drops (a sarcophagus of the developer's props holds
 // them) dies (a casual one, by the developer's difficulty, keeping his
-// gold); back in the town the HUD cauldron takes them in. A mage's
+// gold); back in the town the HUD cauldron takes them in, and the barmaid
+// sells them on her cauldron page, whose gold prize showers. A mage's
 // unidentified legendary card goes to the chat's viewers' vote at the sage.
 // An insane hero, who alone pays for his health, is hurt by the skeletons of
 // the first level, takes its stairs and goes back up to the town, where the
@@ -303,6 +304,27 @@ TEST_F(NpcWindow, ADeathsDropsGoIntoTheHudCauldron) {
         << Log().substr(from);
     for (int i = 0; i < 4; ++i) Settle();
     KeepPicture(Still(display, window), "cauldron_page");
+    // The drops taken in stay the hero's: her page sells them. Buy, yes in
+    // the question, open all; the gold among the prizes showers its coins.
+    from = Mark();
+    ASSERT_TRUE(ClickUntil(display, kWindowX + 300, kWindowY + 631,
+                           "KryGUICauldronControls -> the purchase is asked for", from))
+        << Log().substr(from);
+    Settle();
+    const char* bought = "KryGUICauldronControls -> bought: ";
+    ASSERT_TRUE(ClickUntil(display, 820, 710, bought, from)) << Log().substr(from);
+    const std::string paid = Log();
+    unsigned prizes = 0;
+    ASSERT_EQ(std::sscanf(paid.c_str() + paid.find(bought, from) + std::strlen(bought), "%u", &prizes), 1);
+    EXPECT_EQ(prizes, drops) << "the page sold the drops the HUD cauldron took in";
+    ASSERT_TRUE(ClickUntil(display, kWindowX + 300, kWindowY + 697, "REVEAL: ", from)) << Log().substr(from);
+    ASSERT_TRUE(WaitForLog(m_Pid, "KryCauldronGoldenShower -> coins from", 30000, from)) << Log().substr(from);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    KeepPicture(display.Capture(window), "cauldron_golden_shower");
+    EXPECT_TRUE(WaitForLog(m_Pid, "KryGUINPCFrame -> the page of person 1 in mode 0", 60000, from))
+        << "the page leaves once every gem is open" << Log().substr(from);
+    Settle();
+    KeepPicture(Still(display, window), "cauldron_page_done");
     EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
 }
 

@@ -4,10 +4,10 @@
 # next purchase's price, and back.
 object KryGUICauldronControls "npc_layout"
 Position = 0, 0, 0
-Size = 800, 900
+Size = 600, 754
 widget GUITextWidget "quote"
-  Position = 60, 30, 0
-  Size = 680, 120
+  Position = 30, 90, 0
+  Size = 540, 100
   Font = fonts\fontin15ptbold.vek_fnt
   Color = 235, 225, 205, 255
   Horizontal align = 2
@@ -15,29 +15,29 @@ widget GUITextWidget "quote"
   Auto Wrap = 1
 end
 widget GUIWidget "cauldron_place"
-  Position = 300, 420, 0
+  Position = 200, 358, 0
   Size = 1, 1
 end
 widget GUIWidget "prize_counters"
-  Position = 100, 170, 0
-  Size = 600, 600
+  Position = 20, 198, 0
+  Size = 560, 462
   widget GUIRectWidget "rect"
     Position = 5, 5, 0
-    Size = 590, 590
+    Size = 550, 452
     Color = 37, 40, 48, 128
   end
   widget GUIInnerFrame "frame"
     Position = 0, 0, 0
-    Size = 600, 600
+    Size = 560, 462
   end
   widget GUISeparator "separator"
-    Position = 30, 420, 0
-    Size = 540, 20
+    Position = 30, 330, 0
+    Size = 500, 20
     Vertical = 0
     Table = 0
   end
   widget GUITextWidget "life"
-    Position = 20, 445, 0
+    Position = 10, 350, 0
     Size = 180, 40
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 255, 120, 110, 255
@@ -45,7 +45,7 @@ widget GUIWidget "prize_counters"
     Vertical align = 1
   end
   widget GUITextWidget "mana"
-    Position = 210, 445, 0
+    Position = 190, 350, 0
     Size = 180, 40
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 120, 160, 255, 255
@@ -53,7 +53,7 @@ widget GUIWidget "prize_counters"
     Vertical align = 1
   end
   widget GUITextWidget "prizes"
-    Position = 400, 445, 0
+    Position = 370, 350, 0
     Size = 180, 40
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 255, 220, 120, 255
@@ -61,7 +61,7 @@ widget GUIWidget "prize_counters"
     Vertical align = 1
   end
   widget GUIButton "collect"
-    Position = 150, 510, 0
+    Position = 130, 405, 0
     Size = 300, 56
     Font = fonts\fontin15ptbold.vek_fnt
     widget GUITextWidget "label"
@@ -83,7 +83,7 @@ widget GUIWidget "prize_counters"
     end
   end
   widget GUIButton "help"
-    Position = 500, 515, 0
+    Position = 470, 410, 0
     Size = 46, 46
     Label = ?
     Table = 0
@@ -92,8 +92,8 @@ widget GUIWidget "prize_counters"
     end
   end
   widget GUITextWidget "next_cost"
-    Position = 0, 530, 0
-    Size = 600, 40
+    Position = 0, 395, 0
+    Size = 560, 40
     Font = fonts\fontin15ptbold.vek_fnt
     Color = 255, 220, 120, 0
     Horizontal align = 2
@@ -101,10 +101,10 @@ widget GUIWidget "prize_counters"
   end
 end
 widget GUIWidget "Buttons"
-  Position = 0, 830, 0
-  Size = 800, 60
+  Position = 0, 672, 0
+  Size = 600, 60
   widget GUIButton "back"
-    Position = 280, 0, 0
+    Position = 180, 0, 0
     Size = 240, 50
     Label = npc_btn_back
     Table = 1

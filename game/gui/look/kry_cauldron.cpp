@@ -155,6 +155,13 @@ Vek::Point2D_f32 KryCauldron::GemAreaCentre(f32 x, f32 y) const {
             y + m_Position.m_Y + m_Size.m_Y / 2 + (m_GemsAreaYOffset - m_GemsAreaRadius)};
 }
 
+u32 KryCauldron::HeldDrops() const {
+    const KryCharacter* ch = Character();
+    if (!ch) return 0;
+    const u32 drops = ch->m_CauldronDrops;
+    return m_TakenFrom.Get() == ch && drops >= m_TakenIn ? drops - m_TakenIn : drops;
+}
+
 u32 KryCauldron::ShownUnits() const {
     u32 units = 0;
     for (const auto& g : m_Gems) units += KryCauldronPrize::kUnits[g->m_Tier];
@@ -225,7 +232,7 @@ void KryCauldron::AddGem(s32 tier, bool animated, Vek::Point2D_f32 centre) {
 void KryCauldron::SyncPrizes() {
     KryCharacter* ch = Character();
     m_AddingInProgress = m_GemsAddingAnimation;
-    const u32 target = ch ? ch->m_CauldronDrops : 0;
+    const u32 target = HeldDrops();
     u32 shown = ShownUnits();
     if (target < shown) {
         m_Gems.clear();
@@ -373,11 +380,11 @@ void KryCauldron::UpdateCollecting(VekTime dt, Vek::Point2D_f32 centre) {
     m_Collecting = false;
     m_Padlocks.clear();
     m_PadlockBroken.clear();
-    if (KryCharacter* ch = Character()) {
-        const u32 n = ch->m_CauldronDrops;
-        ch->m_CauldronPrizes += n + n / 3 + n / 9;
-        ch->SetCauldronDrops(0);
-    }
+    // The character's counters stay as they are: the barmaid sells what the
+    // cauldron took in.
+    KryCharacter* ch = Character();
+    m_TakenFrom.Reset(ch);
+    m_TakenIn = ch ? ch->m_CauldronDrops : 0;
     SyncPrizes();
     m_SyncPending = false;
 }

@@ -4,9 +4,9 @@
 // silver one, every third silver gem into a gold one). It keeps the gems in
 // step with the character, animates new gems with splashes, opens them one
 // at a time (each pays out its rolled prizes) and plays the collection, in
-// which every gem becomes a padlock that breaks and the count turns into
-// collected prizes. Every cauldron is listed while it lives, so that a
-// change of the character's counters re-syncs all of them.
+// which every gem becomes a padlock that breaks and leaves an
+// emptied bowl. Every cauldron is listed while it lives, so that a change of
+// the character's counters re-syncs all of them.
 
 #include "engine/core/root/random.h"
 #include "engine/graphics/textures/texture.h"
@@ -16,6 +16,8 @@
 #include "game/gui/widgets/kry_hud_effect.h"
 
 #include <vector>
+
+class KryCharacter;
 
 class KryCauldron : public Vek::GUIWidget {
     VEK_DECLARE_CLASS(KryCauldron)
@@ -43,6 +45,9 @@ class KryCauldron : public Vek::GUIWidget {
     void SetBallBalance(u32 health, u32 mana);
 
     u32 ShownUnits() const;
+    // The character's drops that this cauldron holds: those its collection
+    // took in stay the character's, but it shows them no more.
+    u32 HeldDrops() const;
     s32 GetOpenedUnits() const;
     bool AreAllGemsOpen() const;
     bool IsCollecting() const { return m_Collecting; }
@@ -80,6 +85,10 @@ class KryCauldron : public Vek::GUIWidget {
     bool m_SyncPending = false;
     bool m_AddingInProgress = false;
     bool m_Collecting = false;
+    // The drops the last collection took in, of the character it took them
+    // from; fewer drops since mean they were spent, and all count again.
+    u32 m_TakenIn = 0;
+    Vek::WeakPtr<KryCharacter> m_TakenFrom;
 
 private:
     Vek::Point2D_f32 PickGemPosition();

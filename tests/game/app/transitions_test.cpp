@@ -9,6 +9,7 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/frame.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
@@ -62,8 +63,8 @@ protected:
         for (Vek::Object* crosscut : InApp("KryCrosscutScreen")) m_App->RemoveObject(crosscut);
     }
 
-    // The HUD cauldron's conversion of the drops: it slides in, its padlocks break.
-    void ConvertInTheHudCauldron() {
+    // The HUD cauldron takes in the drops: it slides in, its padlocks break.
+    void TakeInTheHudCauldron() {
         ASSERT_TRUE(KryGUICauldronMgr::Get());
         for (int step = 0; step < 60 && KryGUICauldronMgr::Get()->IsBusy(); ++step) Frame(0.25f);
         EXPECT_FALSE(KryGUICauldronMgr::Get()->IsBusy());
@@ -264,7 +265,7 @@ TEST_F(TransitionTest, ALevelThatCannotBeEnteredHandsBackToTheLauncherWithAMessa
     EXPECT_FALSE(Vek::Root::Get()->GetInput().m_InputBlocked);
 }
 
-TEST_F(TransitionTest, DeathToTownHealsToOneAndConvertsTheCauldronDrops) {
+TEST_F(TransitionTest, DeathToTownHealsToOneAndKeepsTheCauldronDropsForTheBarmaid) {
     m_Hero->m_HitPoints = 0;
     m_Hero->m_LevelState = 3;
     m_Hero->m_CauldronDrops = 9;
@@ -274,10 +275,11 @@ TEST_F(TransitionTest, DeathToTownHealsToOneAndConvertsTheCauldronDrops) {
     RunThroughTheSwitch(transition, [&] { return m_Hero->m_HitPoints == 1; });
     EXPECT_EQ(Vek::Graphics::PostProcessRequests.load(), requests);
     EXPECT_EQ(m_Hero->m_LevelState, 1);
-    // The HUD cauldron converts them once it has slid in.
-    ConvertInTheHudCauldron();
-    EXPECT_EQ(m_Hero->m_CauldronPrizes, 13u) << "9 + 3 + 1";
-    EXPECT_EQ(m_Hero->m_CauldronDrops, 0u);
+    // The HUD cauldron takes them in once it has slid in; the counters stay.
+    TakeInTheHudCauldron();
+    EXPECT_EQ(m_Hero->m_CauldronDrops, 9u);
+    EXPECT_EQ(m_Hero->m_CauldronPrizes, 0u);
+    EXPECT_EQ(KryGUICauldronMgr::Get()->GetCauldron()->HeldDrops(), 0u);
     ASSERT_TRUE(Town());
     EXPECT_TRUE(Town()->m_Active);
     EXPECT_EQ(Town()->m_CameraFrame, 8);
@@ -331,13 +333,24 @@ TEST_F(TransitionTest, TownToTownRebuildsTheTownInPlace) {
     EXPECT_EQ(Town()->m_CameraFrame, 8);
 }
 
-TEST_F(TransitionTest, DeathBackIntoTheLevelConvertsTheDrops) {
+// With the HUD cauldron a death's drops stay the character's; without it
+// the transition converts them: 9 give 9 + 3 + 1, 2 give 2.
+TEST_F(TransitionTest, DeathBackIntoTheLevelKeepsTheDropsOrConvertsThemWithoutTheHudCauldron) {
     m_Hero->m_CauldronDrops = 2;
     RunThroughTheSwitch(new KryDungDungTransition, [&] { return KryGUICauldronMgr::Get()->IsBusy(); });
-    ConvertInTheHudCauldron();
-    EXPECT_EQ(m_Hero->m_CauldronDrops, 0u);
-    EXPECT_EQ(m_Hero->m_CauldronPrizes, 2u);
+    TakeInTheHudCauldron();
+    EXPECT_EQ(m_Hero->m_CauldronDrops, 2u);
+    EXPECT_EQ(m_Hero->m_CauldronPrizes, 0u);
     EXPECT_FALSE(Town()) << "the level stays the scene";
+
+    const auto start = KryGetGameHooks().m_StartCauldronConversion;
+    KryGetGameHooks().m_StartCauldronConversion = nullptr;
+    for (const auto& [drops, prizes] : {std::pair{9u, 13u}, std::pair{2u, 15u}}) {
+        m_Hero->m_CauldronDrops = drops;
+        RunThroughTheSwitch(new KryDungDungTransition, [&] { return m_Hero->m_CauldronDrops == 0; });
+        EXPECT_EQ(m_Hero->m_CauldronPrizes, prizes) << drops << " drops";
+    }
+    KryGetGameHooks().m_StartCauldronConversion = start;
 }
 
 TEST_F(TransitionTest, FinalDeathToSelectScreenRefreshesIt) {

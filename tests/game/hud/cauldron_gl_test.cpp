@@ -4,6 +4,7 @@
 #include "engine/core/files/file.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_events.h"
+#include "game/gui/kry_gui_child.h"
 #include "game/gui/look/kry_cauldron.h"
 #include "game/npc/kry_gui_cauldron_controls.h"
 #include "game/npc/kry_gui_cauldron_mgr.h"
@@ -112,10 +113,15 @@ TEST_F(CauldronOnGl, TheBarmaidsPageShowsTheCauldronInItsFrame) {
     for (int i = 0; i < 20; ++i) page->UpdateAt(0.05f, 0, 0, 0);
     const std::vector<u32> px = Draw([&] { page->RenderAt(0, 0, 0, 0, nullptr); });
     Keep(px, "cauldron_page");
-    // The cauldron's bowl in the frame (the page's place 300, 420: its middle
-    // at 900, 620), its gems over it.
-    EXPECT_GT(Count(px, 790, 460, 1030, 560, Coppery), 300);
-    EXPECT_GT(Count(px, 790, 320, 1030, 560, Golden) + Count(px, 790, 320, 1030, 560, Silvery), 10);
+    // The cauldron's bowl in the frame (at the page's place, its middle 100,
+    // 100 further), its gems over it.
+    auto* place = KryGuiChild<Vek::GUIWidget>(page.Get(), "cauldron_place");
+    ASSERT_TRUE(place);
+    const s32 cx = s32(500 + place->m_Position.m_X + 100), cy = s32(100 + place->m_Position.m_Y + 100);
+    EXPECT_GT(Count(px, cx - 110, cy - 160, cx + 130, cy - 60, Coppery), 300);
+    EXPECT_GT(Count(px, cx - 110, cy - 300, cx + 130, cy - 60, Golden) +
+                  Count(px, cx - 110, cy - 300, cx + 130, cy - 60, Silvery),
+              10);
 }
 
 // Bought, the page opens (its counters fade away) and a gem opened shows

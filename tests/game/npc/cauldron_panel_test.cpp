@@ -112,9 +112,12 @@ TEST_F(CauldronPanelTest, TheCountersAndTheBuyButtonShowWhatTheCauldronHolds) {
         EXPECT_EQ(collect->m_Enabled, c.enabled);
         EXPECT_EQ(std::string(collect->GetLabel().c_str()), c.label);
         EXPECT_EQ(!collect->GetTooltipText().empty(), c.tooltip);
-        auto* cost = KryGuiChild<Vek::GUITextWidget>(collect, "cost");
-        ASSERT_TRUE(cost);
-        EXPECT_EQ(cost->GetLabel().empty(), c.drops + c.life + c.mana == 0);
+        // The label and the price read once: on the button, not again in its children.
+        for (const char* child : {"label", "cost"}) {
+            auto* text = KryGuiChild<Vek::GUITextWidget>(collect, child);
+            ASSERT_TRUE(text) << child;
+            EXPECT_EQ(std::string(text->GetLabel().c_str()), "") << child;
+        }
         m_Panel->RemoveFromParents();
         m_Panel = nullptr;
     }

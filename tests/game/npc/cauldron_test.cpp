@@ -1,6 +1,6 @@
 // The HUD cauldron: its gems follow the character's cauldron count in base
-// 3, a death's drops are converted into prizes once the cauldron has slid
-// in and its padlocks have broken, the prizes it rolls are the same for the
+// 3, a death's drops are taken in once the cauldron has slid in and its
+// padlocks have broken (they stay the character's), the prizes it rolls are the same for the
 // same seed, an opened gem pays its prize out (and a gem that goes while
 // opening still does), and a gold prize's shower sends its 90 coins to the
 // HUD layer.
@@ -104,7 +104,10 @@ TEST_F(CauldronTest, TheHudFindsItsCauldronForTheLevelUpPoints) {
     EXPECT_EQ(KryHudWindows::HudCauldron(), Cauldron());
 }
 
-TEST_F(CauldronTest, ADeathsDropsAreConvertedOnceTheCauldronIsIn) {
+// The drops taken in stay the character's, for the barmaid's cauldron; the
+// HUD cauldron shows only those that come after, and all of them again once
+// a purchase has spent them.
+TEST_F(CauldronTest, ADeathsDropsAreTakenInOnceTheCauldronIsInAndStayTheCharacters) {
     m_Hero->SetCauldronDrops(13);
     m_Hero->m_CauldronPrizes = 2;
     ASSERT_TRUE(KryGetGameHooks().m_StartCauldronConversion);
@@ -117,11 +120,24 @@ TEST_F(CauldronTest, ADeathsDropsAreConvertedOnceTheCauldronIsIn) {
     EXPECT_EQ(Mgr()->m_Slide, 1.0f);
     Run(6.0f);
     EXPECT_FALSE(Mgr()->IsBusy());
-    EXPECT_EQ(m_Hero->m_CauldronDrops, 0u);
-    EXPECT_EQ(m_Hero->m_CauldronPrizes, 2u + 13 + 4 + 1);
+    EXPECT_EQ(m_Hero->m_CauldronDrops, 13u);
+    EXPECT_EQ(m_Hero->m_CauldronPrizes, 2u);
     EXPECT_TRUE(Cauldron()->Gems().empty());
     Run(2.0f);
     EXPECT_EQ(Mgr()->m_Slide, 0.0f) << "the cauldron leaves again";
+
+    m_Hero->SetCauldronDrops(14);
+    Mgr()->RequestShow(true, 0);
+    Run(0.5f);
+    EXPECT_EQ(Cauldron()->HeldDrops(), 1u);
+    EXPECT_EQ(Tiers(*Cauldron()), (std::array<u32, 3>{1, 0, 0})) << "the next run's drop only";
+    m_Hero->m_Gold = 100000;
+    ASSERT_EQ(m_Hero->BuyCauldron(), 14);
+    m_Hero->SetCauldronDrops(4);
+    EXPECT_EQ(Cauldron()->HeldDrops(), 4u) << "after the purchase every drop shows";
+    Run(0.5f);
+    EXPECT_EQ(Tiers(*Cauldron()), (std::array<u32, 3>{1, 1, 0}));
+    Mgr()->RequestShow(false, 0);
 }
 
 TEST_F(CauldronTest, ShowRequests) {

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -262,6 +263,50 @@ TEST_F(NpcWindowTest, LockedAndPointlessServicesSayWhy) {
     w = Open(2);
     EXPECT_EQ(w->GetServiceButton(2)->GetLabel(), "npc_sage_all_unlocked");
     EXPECT_EQ(Gold(w->GetServiceButton(2)), "");
+}
+
+// The barmaid's cauldron button counts what her page sells: the drops and
+// points in the cauldron, not the prizes converted before.
+TEST_F(NpcWindowTest, TheBarmaidsCauldronButtonCountsTheDropsAndPointsInIt) {
+    struct Case {
+        u32 drops, prizes;
+        u16 life;
+        const char* label;
+    };
+    m_Hero->m_CauldronFlag = true;
+    for (const Case& c :
+         {Case{9, 0, 0, "npc_button2_1"}, Case{0, 13, 0, "npc_button2_1_empty"}, Case{0, 0, 2, "npc_button2_1"}}) {
+        m_Hero->m_CauldronDrops = c.drops;
+        m_Hero->m_CauldronPrizes = c.prizes;
+        m_Hero->m_CauldronLifePoints = c.life;
+        KryGUINPCFrame* w = Open(1);
+        EXPECT_EQ(w->GetServiceButton(1)->GetLabel(), c.label) << c.drops << " drops " << c.prizes << " prizes";
+        m_App->RemoveObject(m_Window.Get());
+    }
+}
+
+// The barmaid's cauldron page lies inside the window: her words, the
+// counters with the buy button, the cauldron and back are not cut off.
+TEST_F(NpcWindowTest, TheBarmaidsCauldronPageFitsTheWindow) {
+    KryGUINPCFrame* w = Open(1);
+    w->SelectNPC(1, KryGUINPCFrame::kMode3, false, false);
+    Turn();
+    auto* page = Vek::VekCast<KryGUICauldronControls>(KryGuiChild<Vek::GUIWidget>(w, "npc_layout"));
+    ASSERT_TRUE(page);
+    const Vek::Point2D_f32 size = w->m_Size;
+    std::vector<std::string> outside;
+    const std::function<void(Vek::GUIWidget*, f32, f32)> walk = [&](Vek::GUIWidget* widget, f32 x, f32 y) {
+        x += widget->m_Position.m_X;
+        y += widget->m_Position.m_Y;
+        if (x < 0 || y < 0 || x + widget->m_Size.m_X > size.m_X || y + widget->m_Size.m_Y > size.m_Y)
+            outside.push_back(widget->GetName().c_str());
+        for (Vek::GUIWidget* child : widget->m_Widgets.Members()) walk(child, x, y);
+    };
+    walk(page, 0, 0);
+    EXPECT_EQ(outside, std::vector<std::string>{});
+    const Vek::Point3D_f32 at = KryGuiChild<Vek::GUIWidget>(page, "cauldron_place")->m_Position;
+    EXPECT_LE(at.m_X + 200, size.m_X) << "the cauldron";
+    EXPECT_LE(at.m_Y + 200, size.m_Y);
 }
 
 // The healer paid through the window's event, and a second, pointless
