@@ -7,6 +7,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "GameRun.TheFirstGamesLevelsDownTheirStairsEndInTheSummaryWhoseWayToTheTownLeadsThere"
                      "SaveKill.AKillWhileSavingContinuesFromTheLastCompleteSave"
                      "CrosscutQuest.TheQuestsPageLeadsIntoItsLevel"
+                     "CrosscutQuest.AMasteredQuestIsTakenWithGoldenKeysAndItsLevelEntered"
                      "CrosscutQuest.ADeathInAMasteredQuestAsksForTheWayOn"
                      "CrosscutQuest.HellsQuestDoneTheWayDownPlaysTheOutroAndThenTheSummary"
                      "NpcWindow.TheHealerOpensAndTheBookmarksTurnToEachPerson"
