@@ -124,7 +124,7 @@ void KryDungeon::CleanupUnfoldEffect(bool finished) {
     if (!finished || !m_Regenerated) return;
     LumApp* app = LumApp::Get();
     if (!app) return;
-    Vek::RefPtr<LumMessageBox2> box(new LumMessageBox2(Vek::Root::Get()->GetString("msg_tit_info")));
+    Vek::RefPtr<LumMessageBox2> box(new LumMessageBox2(VekString("msg_tit_info")));
     box->Setup(this, "msg_dung_recreated", kLumMessageBoxOkButton, 0, true, false);
     app->InsertObject(box.Get(), VEK_GROUP_DEFAULT, 0);
 }

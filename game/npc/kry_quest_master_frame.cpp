@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 using KryNpcKit::Find;
 using KryNpcKit::Hero;
@@ -113,6 +114,15 @@ void KryQuestMasterFrame::SetQuestIndex(const s32& index) {
     CenterFrame();
     m_Position.m_Y = 100;
     RebuildPadNavigation(false);
+    // The developer's report ("KRY_DEV_REPORT=1"): where the tiers to take lie.
+    static const bool report = std::getenv("KRY_DEV_REPORT") != nullptr;
+    static const char* const kButtons[3] = {"cc_qm_btn_1", "cc_qm_btn_2", "cc_qm_btn_3"};
+    for (u32 m = 2; report && m <= 4; ++m)
+        if (Vek::GUIButton* button = Find<Vek::GUIButton>(this, kButtons[m - 2]); button && button->m_Enabled) {
+            const Vek::Point3D_f32 p = button->GetAbsolutePosition();
+            Vek::Root::Get()->Log(Vek::kLogInfo, "KryDev -> quest master tier %u at %d %d %d %d", m, s32(p.m_X),
+                                  s32(p.m_Y), s32(p.m_X + button->GetSize().m_X), s32(p.m_Y + button->GetSize().m_Y));
+        }
 }
 
 void KryQuestMasterFrame::SetupContents() {
@@ -245,6 +255,8 @@ bool KryQuestMasterFrame::OnEvent(Vek::Event& event) {
     if (!event.Is(Vek::GUINotifyEvent::Kind)) return false;
     if (event.m_Param >= 2 && event.m_Param <= 4) {
         m_Choice = u8(event.m_Param);
+        Vek::Root::Get()->Log(Vek::kLogInfo, "KryQuestMasterFrame -> tier %u of quest %d chosen", unsigned(m_Choice),
+                              m_QuestIndex);
         Close(false);
         return true;
     }

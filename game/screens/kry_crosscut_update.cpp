@@ -119,6 +119,12 @@ bool KryCrosscutScreen::Update(VekTime dt) {
             Root()->Log(Vek::kLogInfo, "KryDev -> crosscut go down at %d %d %d %d", s32(down->m_Position.m_X),
                         s32(down->m_Position.m_Y + m_PictureOffset), s32(down->m_Position.m_X + down->GetSize().m_X),
                         s32(down->m_Position.m_Y + m_PictureOffset + down->GetSize().m_Y));
+        for (s32 t = 0; t < 3; ++t)
+            if (Vek::GUIButton* quest = m_QuestButtons[t].Get(); quest && quest->m_Enabled)
+                Root()->Log(Vek::kLogInfo, "KryDev -> crosscut quest %d at %d %d %d %d", t, s32(quest->m_Position.m_X),
+                            s32(quest->m_Position.m_Y + m_PictureOffset),
+                            s32(quest->m_Position.m_X + quest->GetSize().m_X),
+                            s32(quest->m_Position.m_Y + m_PictureOffset + quest->GetSize().m_Y));
     }
     UpdateDuck(f32(dt));
     UpdateLaugh(f32(dt));
@@ -673,6 +679,8 @@ bool KryCrosscutScreen::AcceptQuest(KryFlexiGame* game, u8 tier) {
     }
     game->SetupQuestGame(Vek::GetRandomEngine().Next());
     ch->m_GoldenKeys = u16(ch->m_GoldenKeys - cost);
+    Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> quest %d at tier %u taken for %u golden keys, %u left", t,
+                unsigned(tier), cost, unsigned(ch->m_GoldenKeys));
     SetHeroExitMover();
     // The quest's button goes in a puff.
     if (Vek::GUIButton* button = m_QuestButtons[std::clamp(t, 0, 2)].Get())

@@ -186,7 +186,7 @@ void KrySummaryFrame::Achievements(const KryFlexiGame* game) {
     if (half > game->m_ModLength) return;
     if (!game->m_Flags[1]) RaiseAchievement(28, level);
     if (threeQuarters > game->m_ModLength) return;
-    if (!game->m_Flags[0]) RaiseAchievement(46, level);
+    if (!game->IsHealed()) RaiseAchievement(46, level);
     if (m_BadgeNumber == kBadgeCount) RaiseAchievement(27, level);
     if (m_Badges[kHeartOfIron]) RaiseAchievement(65, level);
 }

@@ -5,9 +5,11 @@
 // a click on the chamber enters the quest's level, the cook's kitchen at its
 // end, behind the larder whose door the cook's lockdown locks. A death in a
 // mastered quest asks through the quest death frame how to go on; without
-// golden keys the way back to town is the one open. Hell's quest done, the
-// crosscut's way down plays the outro film and then the run's summary. With
-// "VEK_PROGRAM_SHOTS" naming a folder, the pictures are kept there.
+// golden keys the way back to town is the one open. A hero back with the
+// maze's quest done and golden keys takes its next tier in the master frame
+// and enters its level. Hell's quest done, the crosscut's way down plays the
+// outro film and then the run's summary. With "VEK_PROGRAM_SHOTS" naming a
+// folder, the pictures are kept there.
 
 #include "tests/program/level_driver.h"
 
@@ -15,6 +17,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <utility>
@@ -73,6 +76,84 @@ TEST_F(CrosscutQuest, TheQuestsPageLeadsIntoItsLevel) {
     Settle();
     KeepPicture(Still(display, window), "crosscut_quest_level");
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+// The player's way to a mastered quest: a hero whose maze quest is done and
+// who holds golden keys (a first run's progress, saved by the game) starts
+// again without the quest setting, goes through the town onto the crosscut,
+// takes the quest's next tier in the master frame, pays its key and enters
+// its level.
+TEST_F(CrosscutQuest, AMasteredQuestIsTakenWithGoldenKeysAndItsLevelEntered) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    pid_t pid = -1;
+    size_t mark = 0;
+    const std::string window = StartOnTheCrosscut(display,
+                                                  {{"KRY_DEV_CROSSCUT", "1"},
+                                                   {"KRY_DEV_REPORT", "1"},
+                                                   {"KRY_DEV_QUEST", "0"},
+                                                   {"KRY_DEV_QUEST_DONE", "1"},
+                                                   {"KRY_DEV_GOLDEN_KEYS", "2"}},
+                                                  pid, mark);
+    ASSERT_FALSE(window.empty());
+    size_t from = 0;
+    ASSERT_TRUE(WaitForSteps(pid,
+                             {"KRY_DEV_GOLDEN_KEYS: the hero starts with 2 golden keys",
+                              "KRY_DEV_QUEST_DONE: the quest game's ", "KryDev -> crosscut go down at "},
+                             from, 60000))
+        << Log();
+    const size_t down = Mark();
+    ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, down)) << Log().substr(down);
+    ASSERT_TRUE(WaitForLog(pid, "KryvaneGame::SaveGame -> Game data saved", 30000, down)) << Log().substr(down);
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+
+    // The campaign's mods before the hero's first game are the developer's
+    // (not saved): the next start counts them again, the quest setting gone.
+    const pid_t again = StartAgain(display, {{"KRY_DEV_REPORT", "1"}, {"KRY_DEV_MOD", "38.34"}});
+    const std::string window2 = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window2.empty());
+    SkipOpening(display, again, window2);
+    if (HasFatalFailure()) return;
+    size_t start = Mark();
+    ASSERT_TRUE(SetOutFromTheMenu(display, again, "LumGameIntroPlayer -> starting kry", start)) << Log().substr(start);
+    EXPECT_EQ(Log().find("KRY_DEV_QUEST", start), std::string::npos);
+    ASSERT_TRUE(ThroughTheCathedral(display, again, start)) << Log().substr(start);
+    ASSERT_TRUE(WaitForLog(again, "KryDev -> crosscut quest 0 at ", 60000, start)) << Log().substr(start);
+    // The quest's page lies above the open game's: Home scrolls up to it.
+    auto questInView = [&] {
+        const std::string log = Log();
+        const size_t at = log.rfind("KryDev -> crosscut quest 0 at ");
+        int l = 0, t = 0, r = 0, b = 0;
+        return at != std::string::npos &&
+               std::sscanf(log.c_str() + at, "KryDev -> crosscut quest 0 at %d %d %d %d", &l, &t, &r, &b) == 4 &&
+               t >= 100 && b <= 1000;
+    };
+    for (int press = 0; press < 10 && !questInView(); ++press) {
+        Tool(display, "windowfocus --sync " + window2 + " keydown Home");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Tool(display, "keyup Home");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    ASSERT_TRUE(questInView()) << Log().substr(start);
+    Settle();
+    KeepPicture(Still(display, window2), "mastered_quest_page");
+    const size_t asked = Mark();
+    ASSERT_TRUE(ClickReportedUntil(display, again, asked, "KryDev -> crosscut quest 0 at ",
+                                   "KryDev -> quest master tier 2 at "))
+        << Log().substr(asked);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    KeepPicture(Still(display, window2), "quest_master_frame");
+    EXPECT_EQ(Log().find("KryDev -> quest master tier 3 at ", asked), std::string::npos) << "tier 3 is locked";
+    ASSERT_TRUE(ClickReportedUntil(display, again, asked, "KryDev -> quest master tier 2 at ",
+                                   "KryCrosscutScreen -> quest 0 at tier 2 taken for 1 golden keys, 1 left"))
+        << Log().substr(asked);
+    const size_t taken = Mark();
+    ASSERT_TRUE(GoOnIntoTheLevel(display, again, taken)) << Log().substr(taken);
+    size_t entered = taken;
+    ASSERT_TRUE(WaitForSteps(again, {"KryDungeon -> first frame drawn"}, entered, 60000)) << Log().substr(taken);
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+    KeepPicture(Still(display, window2), "mastered_quest_level");
+    EXPECT_EQ(Stop(again, SIGTERM), 0);
 }
 
 // The cook's kitchen lies behind his larder: entering his level, the camera

@@ -124,6 +124,14 @@ void LauncherDriver::PutThanksAway(const VirtualDisplay& display, pid_t pid, con
 
 bool LauncherDriver::StartAndSetOut(const VirtualDisplay& display, pid_t pid, const char* start, size_t& mark,
                                     int difficulty) {
+    if (!SetOutFromTheMenu(display, pid, start, mark, difficulty)) return false;
+    // Out into the town: on through its cathedral and the crosscut screen.
+    if (Log().find(" sets out into the town", mark) == std::string::npos) return true;
+    return ThroughTheTownIntoTheLevel(display, pid, mark);
+}
+
+bool LauncherDriver::SetOutFromTheMenu(const VirtualDisplay& display, pid_t pid, const char* start, size_t& mark,
+                                       int difficulty) {
     const ScreenRect pedestal = PedestalBox();
     // The menu's pedestal takes clicks once it has come in.
     Pause(1500);
@@ -132,13 +140,9 @@ bool LauncherDriver::StartAndSetOut(const VirtualDisplay& display, pid_t pid, co
     Settle();
     for (int click = 0; click < 8 && !WaitForLog(pid, "LumGameIntroPlayer -> ", 2000, mark); ++click)
         Tool(display, "click 1");
-    if (!WaitForSteps(pid, {start, " >> KRY LOADER COMPLETE <<", "KrySelectScreenGUI -> the select screen opens"}, mark,
-                      60000) ||
-        !SetOut(display, pid, mark, difficulty))
-        return false;
-    // Out into the town: on through its cathedral and the crosscut screen.
-    if (Log().find(" sets out into the town", mark) == std::string::npos) return true;
-    return ThroughTheTownIntoTheLevel(display, pid, mark);
+    return WaitForSteps(pid, {start, " >> KRY LOADER COMPLETE <<", "KrySelectScreenGUI -> the select screen opens"},
+                        mark, 60000) &&
+           SetOut(display, pid, mark, difficulty);
 }
 
 size_t LauncherDriver::EnterLevel(const VirtualDisplay& display, pid_t pid, const char* start, int difficulty) {

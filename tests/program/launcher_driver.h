@@ -77,6 +77,10 @@ protected:
     // setting out. A new hero is made at the difficulty (0 casual, 1 normal,
     // 2 insane).
     bool StartAndSetOut(const VirtualDisplay& display, pid_t pid, const char* start, size_t& mark, int difficulty = 1);
+    // The same up to the setting out alone (the town, when the run sets out
+    // into it, is left to the caller).
+    bool SetOutFromTheMenu(const VirtualDisplay& display, pid_t pid, const char* start, size_t& mark,
+                           int difficulty = 1);
     // On the character select screen: "enter" sets the hero out (a hero not
     // yet named is created first with its rolled name at the difficulty).
     // True once the run set out, with mark after it.

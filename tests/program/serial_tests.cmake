@@ -8,6 +8,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "GameRun.AfterTheCampaignTheNextGameIsPlannedInFreeplayAndAHarderOneImposesItsHand"
                      "SaveKill.AKillWhileSavingContinuesFromTheLastCompleteSave"
                      "CrosscutQuest.TheQuestsPageLeadsIntoItsLevel"
+                     "CrosscutQuest.AMasteredQuestIsTakenWithGoldenKeysAndItsLevelEntered"
                      "CrosscutQuest.ADeathInAMasteredQuestAsksForTheWayOn"
                      "CrosscutQuest.HellsQuestDoneTheWayDownPlaysTheOutroAndThenTheSummary"
                      "NpcWindow.TheHealerOpensAndTheBookmarksTurnToEachPerson"

@@ -141,6 +141,8 @@ u8 KryDevFreeplayDifficulties() { return u8(DevNumber("KRY_DEV_FREEPLAY", 1, 4, 
 
 u16 KryDevHeroHealth() { return u16(DevNumber("KRY_DEV_HEALTH", 1, 999, "a health")); }
 
+u16 KryDevGoldenKeys() { return u16(DevNumber("KRY_DEV_GOLDEN_KEYS", 1, 99, "a count of keys")); }
+
 s32 KryDevHeroDifficulty() {
     const char* value = std::getenv("KRY_DEV_DIFFICULTY");
     if (!value || !*value) return -1;

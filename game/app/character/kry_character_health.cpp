@@ -67,7 +67,7 @@ void KryCharacter::RefreshVials(bool mana) {
     m_HitPoints = maximum;
     if (KryFlexiGame* game = GetOpenGame(); game && game->GetLevelCount() > 0) {
         const bool finished = game->m_LevelsOpen < 0 && u32(-s32(game->m_LevelsOpen)) > game->GetLevelCount();
-        if (!(finished && game->GetQuestLevel() == 0 && game->m_FreeplayLevel == 0)) game->m_Flags[0] = true;
+        if (!(finished && game->GetQuestLevel() == 0 && game->m_FreeplayLevel == 0)) game->SetHealed();
     }
     SetPoisonTime(0.0f);
     ++m_Statistics[kStatHeals];

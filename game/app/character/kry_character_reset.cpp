@@ -155,6 +155,10 @@ void KryCharacter::ResetToDefaults(bool clearSlot) {
         m_MaxHitPoints = m_HitPoints = health;
         Vek::Log(Vek::kLogInfo, "KRY_DEV_HEALTH: the hero starts with %u health", unsigned(health));
     }
+    if (const u16 keys = KryDevGoldenKeys()) {
+        m_GoldenKeys = keys;
+        Vek::Log(Vek::kLogInfo, "KRY_DEV_GOLDEN_KEYS: the hero starts with %u golden keys", unsigned(keys));
+    }
     if (game) game->SetCurrentCharacter(this);
     CreateFirstGame();
     for (u32 i = 0; i < GetCardCount(); ++i) GetCard(i)->SetRestoreMark(false);

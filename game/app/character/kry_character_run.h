@@ -90,6 +90,8 @@ u8 KryDevGameTier();
 u8 KryDevFreeplayDifficulties();
 // "KRY_DEV_HEALTH": the health (and its maximum) a fresh hero starts with; 0 when unset or not 1 to 999.
 u16 KryDevHeroHealth();
+// "KRY_DEV_GOLDEN_KEYS": the golden keys a fresh hero starts with; 0 when unset or not 1 to 99.
+u16 KryDevGoldenKeys();
 // A fresh hero's difficulty (0 casual, 1 normal, 2 insane) by the
 // developer's setting KRY_DEV_DIFFICULTY; -1 when unset or invalid (logged).
 s32 KryDevHeroDifficulty();

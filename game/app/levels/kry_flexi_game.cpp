@@ -673,5 +673,10 @@ bool KryFlexiGame::Serialize(Vek::ObjectSerializator* ser) {
         r.U8(m_ColorScheme);
     else if (r.IsLoading())
         m_ColorScheme = 0;
+    // Older records kept healing in the first flag; it keeps both meanings.
+    if (version >= 4)
+        r.Bool(m_HealedFlag);
+    else if (r.IsLoading())
+        m_HealedFlag = m_Flags[0];
     return r.Ok();
 }

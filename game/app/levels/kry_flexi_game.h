@@ -37,7 +37,7 @@ VEK_SLOT_LIST_COVERS(KryFlexiGameHooks, kKryFlexiGameHookSlots);
 class KryFlexiGame : public Vek::DynGroupHelper<Vek::Object> {
     VEK_DECLARE_CLASS(KryFlexiGame)
 
-    static constexpr u8 kRecordVersion = 3;
+    static constexpr u8 kRecordVersion = 4;
     // The levels-open counter holds the level count + 1 in a signed byte.
     static constexpr u32 kMaxLevels = 126;
     // The story part of the mod scale.
@@ -122,8 +122,10 @@ class KryFlexiGame : public Vek::DynGroupHelper<Vek::Object> {
         if (GetLevelCount() == 0) return false;
         return IsQuestGame() || !(GetLevelsOpen() > GetLevelCount() && IsLastLevelVisited());
     }
-    // Set by healing and by a card put into a slot in a dungeon.
-    void SetHealed() { m_Flags[0] = true; }
+    // Set by healing while the run goes on; read by the no-heal achievement.
+    bool IsHealed() const { return m_HealedFlag; }
+    void SetHealed() { m_HealedFlag = true; }
+    // Set by a card put into a slot in a dungeon.
     void SetCardsChanged() { m_Flags[1] = true; }
     // The quest's boss fell (cleared by the quest's set-up, saved with the game).
     bool IsQuestBossDefeated() const { return m_Flags[0]; }
@@ -170,8 +172,12 @@ class KryFlexiGame : public Vek::DynGroupHelper<Vek::Object> {
     f32 m_StartModCache = -1;
     // Where the next special sarcophagus level is due, -1 until computed; not saved.
     f32 m_NextSpecialSarcophagus = -1;
-    // Kept for the playing side; SetupQuestGame clears the first.
+    // Kept for the playing side: the quest boss's defeat (SetupQuestGame
+    // clears it), cards changed, wide boss picking.
     bool m_Flags[3] = {};
+    // Healed during the run; saved from record version 4 (before, the first
+    // flag held it together with the quest boss's defeat).
+    bool m_HealedFlag = false;
     // Set by the dungeon while the game is in progress: a dropped orb gave
     // health, a fountain healed the hero; not saved.
     bool m_OrbHealed = false;

@@ -121,7 +121,7 @@ bool KryFlexiLevel::IsPassed() const {
     if (!game) return false;
     const s32 n = game->GetLevelNumber(this);
     // The first of the three flags marks a finished quest.
-    return (n >= 0 && u32(n) < game->GetLevelsOpen()) || (game->IsQuestGame() && game->m_Flags[0]);
+    return (n >= 0 && u32(n) < game->GetLevelsOpen()) || (game->IsQuestGame() && game->IsQuestBossDefeated());
 }
 
 bool KryFlexiLevel::IsFirstLevel() const {

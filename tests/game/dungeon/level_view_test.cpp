@@ -5,6 +5,9 @@
 #include "engine/core/root/root.h"
 #include "engine/graphics/device_texture.h"
 #include "engine/graphics/textures/texture_manager.h"
+#include "engine/gui/base/tooltip_system.h"
+#include "launcher/core/lum_app.h"
+#include "launcher/core/lum_message_box.h"
 #include "tests/engine/graphics/texture_fixture.h"
 #include "tests/game/dungeon/level_fixture.h"
 #include "tests/support/test_support.h"
@@ -151,6 +154,25 @@ TEST_F(LevelView, UnfoldEffect) {
     d->CleanupUnfoldEffect(false);
     EXPECT_EQ(d->m_UnfoldActive, 0);
     EXPECT_TRUE(d->m_UnfoldMarks.empty());
+}
+
+// A level made anew where its file could not be read says so once it has
+// unfolded, in a box titled by the title's string id.
+TEST_F(LevelView, ARemadeLevelSaysSoUnderItsTitle) {
+    delete Vek::TooltipSystem::Get();
+    LumApp* app = new LumApp("Kryvane");
+    app->AddRef();
+    {
+        Vek::RefPtr<KryDungeon> d = MakeLevel();
+        d->m_Regenerated = true;
+        d->SetupUnfoldEffect();
+        d->CleanupUnfoldEffect(true);
+        auto* box = Vek::VekCast<LumMessageBox2>(app->FindObject(VekString(), LumMessageBox2::StaticGetClass()));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->GetName(), "msg_tit_info");
+        app->RemoveObject(box, VEK_GROUP_MULTIPLE);
+    }
+    app->Release();
 }
 
 TEST_F(LevelView, EarthshakeAndQuake) {

@@ -671,7 +671,7 @@ TEST_F(SummaryTest, FreeplayAchievementsFollowDifficultyAndLengthAndNeverFall) {
                           Case{{.died = true, .freeplay = 2, .length = 9}, false, false, {1, 1, 0, 0}}}) {
         m_Achievements->ResetAll();
         CrosscutTest::Open()->m_Flags[1] = c.cardsChanged;
-        CrosscutTest::Open()->m_Flags[0] = c.healed;
+        CrosscutTest::Open()->m_HealedFlag = c.healed;
         Open(c.run);
         const u32 numbers[4] = {28, 46, 27, 65};
         for (int i = 0; i < 4; ++i)

@@ -5,6 +5,7 @@
 #include "engine/core/root/random.h"
 #include "game/app/character/kry_character.h"
 #include "tests/game/app/levels/run_fixture.h"
+#include "tests/support/record_serializator.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,57 @@ TEST_F(FlexiGameTest, QuestGamesAndTheirStages) {
     for (int i = 0; i < 50; ++i) most = std::max(most, quest->GetQuestDropCount());
     EXPECT_LE(most, 7u);
     EXPECT_EQ(quest->ComputePerHeartXP(500), 1.0f);
+}
+
+// Healing in a quest neither passes its level nor fells its boss; a record
+// of version 3 kept both in one flag and reads as it did.
+TEST_F(FlexiGameTest, HealingAndTheQuestBossKeepTheirOwnFlags) {
+    KryCharacter* hero = AddCharacter(1);
+    Vek::RefPtr<KryFlexiGame> quest(new KryFlexiGame("1_hell_quest", true));
+    quest->m_TilesetByte = 0x12;
+    hero->InsertObject(quest.Get());
+    hero->SetCurrentGame(quest.Get());
+    quest->SetupQuestGame(5);
+    KryFlexiLevel* level = quest->GetLevels()[0];
+    hero->m_HitPoints = 1;
+    hero->RefreshVials(false);
+    EXPECT_TRUE(quest->IsHealed());
+    EXPECT_FALSE(quest->IsQuestBossDefeated());
+    EXPECT_FALSE(level->IsPassed());
+    quest->SetQuestBossDefeated();
+    EXPECT_TRUE(level->IsPassed());
+
+    // Both flags survive the record apart.
+    for (const auto [healed, boss] : {std::pair{true, false}, {false, true}, {true, true}}) {
+        Vek::RefPtr<KryFlexiGame> stored(new KryFlexiGame("g", true));
+        stored->m_TilesetByte = 0x12;
+        if (healed) stored->SetHealed();
+        if (boss) stored->SetQuestBossDefeated();
+        Vek::RefPtr<KryFlexiGame> loaded(new KryFlexiGame("g"));
+        ASSERT_TRUE(VekTest::LoadBlock(loaded.Get(), VekTest::SaveBlock(stored.Get())));
+        EXPECT_EQ(loaded->IsHealed(), healed);
+        EXPECT_EQ(loaded->IsQuestBossDefeated(), boss);
+    }
+
+    // Version 3: the same record without the last byte and one flag for both.
+    for (const u8 tilesetByte : {u8(0x12), u8(0x02)})
+        for (const bool flag : {false, true}) {
+            SCOPED_TRACE(testing::Message() << int(tilesetByte) << " " << flag);
+            Vek::RefPtr<KryFlexiGame> stored(new KryFlexiGame("g", true));
+            stored->m_TilesetByte = tilesetByte;
+            stored->m_ColorScheme = 2;
+            stored->m_Flags[0] = flag;
+            std::string bytes = VekTest::SaveBlock(stored.Get());
+            ASSERT_FALSE(bytes.empty());
+            bytes.pop_back();
+            bytes[0] = 3;
+            Vek::RefPtr<KryFlexiGame> loaded(new KryFlexiGame("g"));
+            ASSERT_TRUE(VekTest::LoadBlock(loaded.Get(), bytes));
+            EXPECT_EQ(loaded->IsHealed(), flag);
+            EXPECT_EQ(loaded->IsQuestBossDefeated(), flag);
+            EXPECT_EQ(loaded->m_ColorScheme, 2);
+            EXPECT_EQ(loaded->GetQuestLevel(), tilesetByte >> 4);
+        }
 }
 
 TEST_F(FlexiGameTest, TilesetFreeplayPlaceAndRuleSets) {
