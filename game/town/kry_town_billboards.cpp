@@ -163,6 +163,9 @@ void KryTownBillboardFrame::SetMasterFrame(KryTownCameraFrame* frame) {
 void KryTownBillboardFrame::SetClipPoint(u32 i, Vek::Point2D_f32 p) {
     if (i >= 4) return;
     m_Clip[i] = Vek::Point2D_f32(std::clamp(p.m_X, 0.0f, 100.0f), std::clamp(p.m_Y, 0.0f, 100.0f));
+    if (auto* billboard =
+            static_cast<KrYTownBillboard*>(FindParent(VekString(), KrYTownBillboard::StaticGetClass(), true)))
+        billboard->UpdateClipQuad();
 }
 
 bool KryTownBillboardFrame::Serialize(Vek::ObjectSerializator* ser) {
@@ -318,6 +321,32 @@ void KrYTownBillboard::SetCameraFrames(KryTownCameraFrame* from, KryTownCameraFr
         if (isTo) m_To = f;
     }
     SetInterpolation(t, snap);
+    m_ClipT = t;
+    UpdateClipQuad();
+}
+
+void KrYTownBillboard::UpdateClipQuad() {
+    if (!m_From || !m_To) return;
+    const f32 left = m_Pos.m_X - m_Width / 2, bottom = m_Pos.m_Y - m_Height / 2;
+    for (u32 i = 0; i < 4; ++i) {
+        const Vek::Point2D_f32 &a = m_From->m_Clip[i], &b = m_To->m_Clip[i];
+        const f32 u = a.m_X / 100 + (b.m_X / 100 - a.m_X / 100) * m_ClipT;
+        const f32 v = a.m_Y / 100 + (b.m_Y / 100 - a.m_Y / 100) * m_ClipT;
+        m_ClipQuad[i] = Vek::Point3D_f32(left + u * m_Width, bottom + v * m_Height, m_Pos.m_Z);
+    }
+}
+
+void KrYTownBillboard::SetClipPlanes() {
+    if (!m_Town) return;
+    const Vek::Point3D_f32& e = m_Town->GetEye();
+    GfxVector3 corners[4];
+    for (u32 i = 0; i < 4; ++i) corners[i] = GfxVector3{m_ClipQuad[i].m_X, m_ClipQuad[i].m_Y, m_ClipQuad[i].m_Z};
+    G::PlanesThroughEye(GfxVector3{e.m_X, e.m_Y, e.m_Z}, corners, m_ClipPlanes);
+    G::SetClipPlanes(m_ClipPlanes);
+}
+
+void KrYTownBillboard::ClipWhenAsked() {
+    if (m_Town && m_Town->m_Clipping) SetClipPlanes();
 }
 
 bool KrYTownBillboard::Interpolated(f32 t, Vek::Point3D_f32& at) {
@@ -341,7 +370,11 @@ void KrYTownBillboard::SetInterpolation(f32 t, bool) {
 
 bool KrYTownBillboard::Update(VekTime dt, f32 t) {
     if (!m_UpdateOn) return true;
-    if (m_FrameGroup.Size() != 1 && t != m_T) SetInterpolation(t, false);
+    if (m_FrameGroup.Size() != 1 && t != m_T) {
+        SetInterpolation(t, false);
+        m_ClipT = t;
+        UpdateClipQuad();
+    }
     m_T = t;
     UpdateCrows(dt);
     return true;
@@ -396,6 +429,7 @@ bool KrYTownBillboard::Render(VekTime) {
     G::ResetTransform();
     G::TranslateTransform3D(0, 0, m_Pos.m_Z);
     const f32 s = ArtScale();
+    ClipWhenAsked();
     DrawCrows(s);
     if (m_Texture) {
         G::SetPrimitiveKind(1);
@@ -431,6 +465,7 @@ bool KrYTownSkyBillboard::Render(VekTime) {
     G::SetBlendMode(1);
     G::SetTextureCombineMode(1);
     if (m_Sky && m_Town) {
+        ClipWhenAsked();
         const u8 c = Tint(m_AnimTime);
         m_Sky->DrawSprite(m_Pos.m_X, m_Pos.m_Y, 1, 0, s, -s, 0, Vek::Color(Argb(255, 255, c, c)));
     }
@@ -667,6 +702,7 @@ bool KrYTownPortalBillboard::Render(VekTime dt) {
     G::TranslateTransform3D(0, 0, m_Pos.m_Z);
     const f32 s = ArtScale();
     G::SetPrimitiveKind(1);
+    if (m_Texture) ClipWhenAsked();
     for (size_t i = 1; i < m_Layers.size(); ++i) {
         const Layer& layer = m_Layers[i];
         const f32 k = layer.m_Scale * s;
@@ -832,6 +868,7 @@ f32 KrYTownCharacterBillboard::BeginHouse() {
     G::SetPrimitiveKind(1);
     G::SetTextureCombineMode(2);
     SetFogConstant();
+    ClipWhenAsked();
     return ArtScale();
 }
 
