@@ -789,6 +789,29 @@ void KrYTownCharacterBillboard::Hello(bool silent) {
     if (!silent) PlaySound("sound_kry\\town_char_appear.ogg");
 }
 
+namespace {
+// The hop's height in town units, its period, and how fast it sets in.
+constexpr f32 kJoyHop = 22.0f, kJoyPeriod = 0.45f, kJoyEaseIn = 0.2f;
+}  // namespace
+
+void KrYTownCharacterBillboard::Joy() {
+    if (m_JoyWeight <= 0) m_JoyTime = 0;
+    m_JoyRate = 1.0f / kJoyEaseIn;
+}
+
+void KrYTownCharacterBillboard::EndJoy(f32 blend) {
+    if (m_JoyWeight <= 0) return;
+    if (blend > 0) {
+        m_JoyRate = -1.0f / blend;
+        return;
+    }
+    m_JoyWeight = m_JoyRate = 0;
+}
+
+f32 KrYTownCharacterBillboard::JoyLift() const {
+    return kJoyHop * m_JoyWeight * std::fabs(std::sin(3.14159265f * m_JoyTime / kJoyPeriod));
+}
+
 void KrYTownCharacterBillboard::UpdateClick() {
     m_Hovered = false;
     if (!m_Town || !m_Shown || !m_Town->IsAtFrame("Town Mid") || !m_Town->IsTargetEnabled(m_Person) || !InputFree())
@@ -829,6 +852,11 @@ bool KrYTownCharacterBillboard::Update(VekTime dt, f32 t) {
     // when it ends.
     if (m_Talking && (!m_Voice || !m_Voice->IsPlaying())) m_Talking = false;
     if (m_Nod > 0) m_Nod = std::max(0.0f, m_Nod - dt);
+    if (m_JoyRate != 0) {
+        m_JoyWeight = std::clamp(m_JoyWeight + m_JoyRate * f32(dt), 0.0f, 1.0f);
+        if (m_JoyWeight <= 0) m_JoyRate = 0;
+    }
+    if (m_JoyWeight > 0) m_JoyTime += f32(dt);
     if (m_Reveal >= 0) {
         m_Reveal -= dt;
         if (m_Reveal < 0) {
@@ -851,14 +879,16 @@ bool KrYTownCharacterBillboard::Update(VekTime dt, f32 t) {
 
 void KrYTownCharacterBillboard::DrawFigure(f32 s) {
     if (!m_Shown || !m_Texture) return;
-    // The figure breathes and bows its head when it nods.
+    // The figure breathes, bows its head when it nods and stretches as it
+    // hops for joy.
     const f32 nod = m_Nod > 0 ? std::sin(m_Nod / 0.6f * 3.14159265f) : 0.0f;
     const f32 breath = 1.0f + 0.01f * std::sin(m_AnimTime * 2.0f);
+    const f32 lift = JoyLift();
     const f32 k = m_CharScale * s;
     G::SetBlendMode(1);
     SetFogConstant();
-    DrawPoly(m_FigurePolygon, m_Pos.m_X + m_CharPos.m_X, m_Pos.m_Y + m_CharPos.m_Y - 12.0f * nod, k,
-             -k * breath * (1.0f - 0.04f * nod), m_Hovered ? 0xFFFFFFFFu : FogVertexColor());
+    DrawPoly(m_FigurePolygon, m_Pos.m_X + m_CharPos.m_X, m_Pos.m_Y + m_CharPos.m_Y - 12.0f * nod + lift, k,
+             -k * breath * (1.0f - 0.04f * nod + 0.04f * lift / kJoyHop), m_Hovered ? 0xFFFFFFFFu : FogVertexColor());
 }
 
 f32 KrYTownCharacterBillboard::BeginHouse() {

@@ -245,6 +245,14 @@ class KrYTownCharacterBillboard : public KrYTownBillboard {
     bool Render(VekTime dt) override;
     void Hello(bool silent);
     void Nod() { m_Nod = 0.6f; }
+    // The cheer: the figure hops for joy until EndJoy eases it back to
+    // standing over the blend time; a greeting meanwhile does not end it.
+    void Joy();
+    void EndJoy(f32 blend);
+    // 0 standing, 1 hopping; between while it eases in or out.
+    f32 GetJoyWeight() const { return m_JoyWeight; }
+    // How high the hop lifts the figure now, in town units.
+    f32 JoyLift() const;
     // Speaks the voice line of the path (an empty path stops the voice);
     // the figure talks while the line plays. The stream, or null.
     Vek::SoundStream* Talk(const VekString& path);
@@ -260,6 +268,9 @@ class KrYTownCharacterBillboard : public KrYTownBillboard {
     bool m_Shown = false, m_HouseOpened = false, m_Hovered = false;
     f32 m_Nod = 0, m_Reveal = -1.0f;
     bool m_Talking = false;
+    // The hop's clock and how strongly it shows; the weight's change per
+    // second (negative while it eases out).
+    f32 m_JoyTime = 0, m_JoyWeight = 0, m_JoyRate = 0;
 
     // The markers over the person: kGossipMarker a new gossip, kServiceMarker
     // a service to buy. A shown marker's fade rises from the person's start
