@@ -791,7 +791,7 @@ void KrYTownCharacterBillboard::Hello(bool silent) {
 
 namespace {
 // The hop's height in town units, its period, and how fast it sets in.
-constexpr f32 kJoyHop = 22.0f, kJoyPeriod = 0.45f, kJoyEaseIn = 0.2f;
+constexpr f32 kJoyHop = 60.0f, kJoyPeriod = 0.45f, kJoyEaseIn = 0.2f;
 }  // namespace
 
 void KrYTownCharacterBillboard::Joy() {

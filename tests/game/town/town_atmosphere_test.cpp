@@ -409,8 +409,8 @@ TEST_F(TownAtmosphere, ThePersonsHopForJoyAndTheFortuneTellerCallsTheHeroAfterTh
             lowest = std::min(lowest, barmaid->JoyLift());
             highest = std::max(highest, barmaid->JoyLift());
         }
-        EXPECT_LT(lowest, 3.0f);
-        EXPECT_GT(highest, 18.0f);
+        EXPECT_LT(lowest, 8.0f);
+        EXPECT_GT(highest, 50.0f);
         EXPECT_EQ(sage->GetJoyWeight(), 1.0f);
         EXPECT_EQ(gypsy->GetJoyWeight(), 1.0f) << "her house was open: she cheers";
         EXPECT_EQ(gypsy->m_Nod, 0.0f);
