@@ -73,14 +73,9 @@ void Build3DPlanes(GfxPlane planes[4]) {
     auto unproject = [&](f32 x, f32 y) {
         return GfxVec3Unproject(GfxVector3{x, y, vp.m_MinZ}, vp, st.m_Projection3D, st.m_View3D, identity);
     };
-    GfxVector3 p[5] = {unproject(r.m_Left, r.m_Bottom), unproject(r.m_Left, r.m_Top), unproject(r.m_Right, r.m_Top),
-                       unproject(r.m_Right, r.m_Bottom)};
-    p[4] = p[0];
-    const GfxVector3& e = st.m_Eye;
-    for (int k = 0; k < 4; ++k) {
-        GfxVector3 n = GfxVec3Cross(GfxVec3Subtract(p[k + 1], e), GfxVec3Subtract(p[k], e));
-        planes[k] = GfxPlaneNormalize(GfxPlane{n.x, n.y, n.z, -GfxVec3Dot(n, e)});
-    }
+    const GfxVector3 p[4] = {unproject(r.m_Left, r.m_Bottom), unproject(r.m_Left, r.m_Top),
+                             unproject(r.m_Right, r.m_Top), unproject(r.m_Right, r.m_Bottom)};
+    PlanesThroughEye(st.m_Eye, p, planes);
 }
 
 void LoadPlanes(const GfxPlane planes[4]) {
@@ -261,6 +256,13 @@ void SetClipPlanes(const GfxPlane planes[4]) {
     st.m_CustomClipPlanes = true;
     st.m_ClipPlanesDirty = true;
     for (int i = 0; i < 4; ++i) st.m_ClipPlanes[i] = planes[i];
+}
+
+void PlanesThroughEye(const GfxVector3& eye, const GfxVector3 corners[4], GfxPlane planes[4]) {
+    for (int k = 0; k < 4; ++k) {
+        const GfxVector3 n = GfxVec3Cross(GfxVec3Subtract(corners[(k + 1) % 4], eye), GfxVec3Subtract(corners[k], eye));
+        planes[k] = GfxPlaneNormalize(GfxPlane{n.x, n.y, n.z, -GfxVec3Dot(n, eye)});
+    }
 }
 
 void UpdateClipPlanes() {

@@ -48,6 +48,10 @@ bool IsClipInScreenSpace();
 ClipRect IntersectClip(const ClipRect& rect, const ClipRect* other);
 // Planes loaded by a caller that clips a 3D scene itself.
 void SetClipPlanes(const GfxPlane planes[4]);
+// The four planes through the eye and the edges of a quad (corners turning
+// clockwise as the eye sees them), normalised, their positive side inside:
+// plane i holds corners i and i + 1.
+void PlanesThroughEye(const GfxVector3& eye, const GfxVector3 corners[4], GfxPlane planes[4]);
 // Computes and loads the clip planes when they are dirty; runs before every draw.
 void UpdateClipPlanes();
 

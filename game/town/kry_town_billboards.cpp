@@ -163,6 +163,9 @@ void KryTownBillboardFrame::SetMasterFrame(KryTownCameraFrame* frame) {
 void KryTownBillboardFrame::SetClipPoint(u32 i, Vek::Point2D_f32 p) {
     if (i >= 4) return;
     m_Clip[i] = Vek::Point2D_f32(std::clamp(p.m_X, 0.0f, 100.0f), std::clamp(p.m_Y, 0.0f, 100.0f));
+    if (auto* billboard =
+            static_cast<KrYTownBillboard*>(FindParent(VekString(), KrYTownBillboard::StaticGetClass(), true)))
+        billboard->UpdateClipQuad();
 }
 
 bool KryTownBillboardFrame::Serialize(Vek::ObjectSerializator* ser) {
@@ -318,6 +321,32 @@ void KrYTownBillboard::SetCameraFrames(KryTownCameraFrame* from, KryTownCameraFr
         if (isTo) m_To = f;
     }
     SetInterpolation(t, snap);
+    m_ClipT = t;
+    UpdateClipQuad();
+}
+
+void KrYTownBillboard::UpdateClipQuad() {
+    if (!m_From || !m_To) return;
+    const f32 left = m_Pos.m_X - m_Width / 2, bottom = m_Pos.m_Y - m_Height / 2;
+    for (u32 i = 0; i < 4; ++i) {
+        const Vek::Point2D_f32 &a = m_From->m_Clip[i], &b = m_To->m_Clip[i];
+        const f32 u = a.m_X / 100 + (b.m_X / 100 - a.m_X / 100) * m_ClipT;
+        const f32 v = a.m_Y / 100 + (b.m_Y / 100 - a.m_Y / 100) * m_ClipT;
+        m_ClipQuad[i] = Vek::Point3D_f32(left + u * m_Width, bottom + v * m_Height, m_Pos.m_Z);
+    }
+}
+
+void KrYTownBillboard::SetClipPlanes() {
+    if (!m_Town) return;
+    const Vek::Point3D_f32& e = m_Town->GetEye();
+    GfxVector3 corners[4];
+    for (u32 i = 0; i < 4; ++i) corners[i] = GfxVector3{m_ClipQuad[i].m_X, m_ClipQuad[i].m_Y, m_ClipQuad[i].m_Z};
+    G::PlanesThroughEye(GfxVector3{e.m_X, e.m_Y, e.m_Z}, corners, m_ClipPlanes);
+    G::SetClipPlanes(m_ClipPlanes);
+}
+
+void KrYTownBillboard::ClipWhenAsked() {
+    if (m_Town && m_Town->m_Clipping) SetClipPlanes();
 }
 
 bool KrYTownBillboard::Interpolated(f32 t, Vek::Point3D_f32& at) {
@@ -341,7 +370,11 @@ void KrYTownBillboard::SetInterpolation(f32 t, bool) {
 
 bool KrYTownBillboard::Update(VekTime dt, f32 t) {
     if (!m_UpdateOn) return true;
-    if (m_FrameGroup.Size() != 1 && t != m_T) SetInterpolation(t, false);
+    if (m_FrameGroup.Size() != 1 && t != m_T) {
+        SetInterpolation(t, false);
+        m_ClipT = t;
+        UpdateClipQuad();
+    }
     m_T = t;
     UpdateCrows(dt);
     return true;
@@ -396,6 +429,7 @@ bool KrYTownBillboard::Render(VekTime) {
     G::ResetTransform();
     G::TranslateTransform3D(0, 0, m_Pos.m_Z);
     const f32 s = ArtScale();
+    ClipWhenAsked();
     DrawCrows(s);
     if (m_Texture) {
         G::SetPrimitiveKind(1);
@@ -431,6 +465,7 @@ bool KrYTownSkyBillboard::Render(VekTime) {
     G::SetBlendMode(1);
     G::SetTextureCombineMode(1);
     if (m_Sky && m_Town) {
+        ClipWhenAsked();
         const u8 c = Tint(m_AnimTime);
         m_Sky->DrawSprite(m_Pos.m_X, m_Pos.m_Y, 1, 0, s, -s, 0, Vek::Color(Argb(255, 255, c, c)));
     }
@@ -667,6 +702,7 @@ bool KrYTownPortalBillboard::Render(VekTime dt) {
     G::TranslateTransform3D(0, 0, m_Pos.m_Z);
     const f32 s = ArtScale();
     G::SetPrimitiveKind(1);
+    if (m_Texture) ClipWhenAsked();
     for (size_t i = 1; i < m_Layers.size(); ++i) {
         const Layer& layer = m_Layers[i];
         const f32 k = layer.m_Scale * s;
@@ -753,6 +789,29 @@ void KrYTownCharacterBillboard::Hello(bool silent) {
     if (!silent) PlaySound("sound_kry\\town_char_appear.ogg");
 }
 
+namespace {
+// The hop's height in town units, its period, and how fast it sets in.
+constexpr f32 kJoyHop = 60.0f, kJoyPeriod = 0.45f, kJoyEaseIn = 0.2f;
+}  // namespace
+
+void KrYTownCharacterBillboard::Joy() {
+    if (m_JoyWeight <= 0) m_JoyTime = 0;
+    m_JoyRate = 1.0f / kJoyEaseIn;
+}
+
+void KrYTownCharacterBillboard::EndJoy(f32 blend) {
+    if (m_JoyWeight <= 0) return;
+    if (blend > 0) {
+        m_JoyRate = -1.0f / blend;
+        return;
+    }
+    m_JoyWeight = m_JoyRate = 0;
+}
+
+f32 KrYTownCharacterBillboard::JoyLift() const {
+    return kJoyHop * m_JoyWeight * std::fabs(std::sin(3.14159265f * m_JoyTime / kJoyPeriod));
+}
+
 void KrYTownCharacterBillboard::UpdateClick() {
     m_Hovered = false;
     if (!m_Town || !m_Shown || !m_Town->IsAtFrame("Town Mid") || !m_Town->IsTargetEnabled(m_Person) || !InputFree())
@@ -793,6 +852,11 @@ bool KrYTownCharacterBillboard::Update(VekTime dt, f32 t) {
     // when it ends.
     if (m_Talking && (!m_Voice || !m_Voice->IsPlaying())) m_Talking = false;
     if (m_Nod > 0) m_Nod = std::max(0.0f, m_Nod - dt);
+    if (m_JoyRate != 0) {
+        m_JoyWeight = std::clamp(m_JoyWeight + m_JoyRate * f32(dt), 0.0f, 1.0f);
+        if (m_JoyWeight <= 0) m_JoyRate = 0;
+    }
+    if (m_JoyWeight > 0) m_JoyTime += f32(dt);
     if (m_Reveal >= 0) {
         m_Reveal -= dt;
         if (m_Reveal < 0) {
@@ -815,14 +879,16 @@ bool KrYTownCharacterBillboard::Update(VekTime dt, f32 t) {
 
 void KrYTownCharacterBillboard::DrawFigure(f32 s) {
     if (!m_Shown || !m_Texture) return;
-    // The figure breathes and bows its head when it nods.
+    // The figure breathes, bows its head when it nods and stretches as it
+    // hops for joy.
     const f32 nod = m_Nod > 0 ? std::sin(m_Nod / 0.6f * 3.14159265f) : 0.0f;
     const f32 breath = 1.0f + 0.01f * std::sin(m_AnimTime * 2.0f);
+    const f32 lift = JoyLift();
     const f32 k = m_CharScale * s;
     G::SetBlendMode(1);
     SetFogConstant();
-    DrawPoly(m_FigurePolygon, m_Pos.m_X + m_CharPos.m_X, m_Pos.m_Y + m_CharPos.m_Y - 12.0f * nod, k,
-             -k * breath * (1.0f - 0.04f * nod), m_Hovered ? 0xFFFFFFFFu : FogVertexColor());
+    DrawPoly(m_FigurePolygon, m_Pos.m_X + m_CharPos.m_X, m_Pos.m_Y + m_CharPos.m_Y - 12.0f * nod + lift, k,
+             -k * breath * (1.0f - 0.04f * nod + 0.04f * lift / kJoyHop), m_Hovered ? 0xFFFFFFFFu : FogVertexColor());
 }
 
 f32 KrYTownCharacterBillboard::BeginHouse() {
@@ -832,6 +898,7 @@ f32 KrYTownCharacterBillboard::BeginHouse() {
     G::SetPrimitiveKind(1);
     G::SetTextureCombineMode(2);
     SetFogConstant();
+    ClipWhenAsked();
     return ArtScale();
 }
 

@@ -4,6 +4,7 @@
 // where it stands and how fogged it is in that view; while the camera flies
 // between two camera frames the billboard moves between their two frames.
 
+#include "compat/d3d/gfx_math.h"
 #include "engine/core/object/dyn_group.h"
 #include "engine/core/object/dyn_group_helper.h"
 #include "engine/core/root/point.h"
@@ -84,6 +85,14 @@ class KrYTownBillboard : public Vek::DynGroupHelper<Vek::Object> {
     void DrawCrowsFront(f32 s);
 
     void SetCameraFrames(KryTownCameraFrame* from, KryTownCameraFrame* to, bool snap, f32 t);
+    // The corners of the part the camera sees, between the two frames'
+    // clip points at the stored t, at the billboard's depth.
+    void UpdateClipQuad();
+    const Vek::Point3D_f32* GetClipQuad() const { return m_ClipQuad; }
+    // Cuts what is drawn from now on to what the eye sees through the clip
+    // quad; the town turns the planes off after its billboards.
+    void SetClipPlanes();
+    const GfxPlane* GetClipPlanes() const { return m_ClipPlanes; }
     void AddFrameForCameraFrame(KryTownCameraFrame* frame);
     void AddLayer(s32 polygon, bool glow, u8 light, bool hidden, const char* file, f32 scale);
     void SetPolygonTexture(const VekString& path);
@@ -113,6 +122,8 @@ protected:
     void DrawPoly(u32 polygon, f32 x, f32 y, f32 scaleX, f32 scaleY, u32 color);
     u32 FogVertexColor() const;
     void SetFogConstant() const;
+    // SetClipPlanes while the town's "Clipping" switch is on.
+    void ClipWhenAsked();
 
     Vek::StdListDynGroup<KryTownBillboardFrame> m_FrameGroup;
     std::vector<Layer> m_Layers;
@@ -122,6 +133,10 @@ protected:
     KryTownBillboardFrame* m_From = nullptr;
     KryTownBillboardFrame* m_To = nullptr;
     KryTown* m_Town = nullptr;
+    // The camera factor the clip quad stands at.
+    f32 m_ClipT = 0;
+    Vek::Point3D_f32 m_ClipQuad[4];
+    GfxPlane m_ClipPlanes[4] = {};
 };
 
 // The sky: one sprite of "textures\town\sky.tex", breathing between white
@@ -230,6 +245,14 @@ class KrYTownCharacterBillboard : public KrYTownBillboard {
     bool Render(VekTime dt) override;
     void Hello(bool silent);
     void Nod() { m_Nod = 0.6f; }
+    // The cheer: the figure hops for joy until EndJoy eases it back to
+    // standing over the blend time; a greeting meanwhile does not end it.
+    void Joy();
+    void EndJoy(f32 blend);
+    // 0 standing, 1 hopping; between while it eases in or out.
+    f32 GetJoyWeight() const { return m_JoyWeight; }
+    // How high the hop lifts the figure now, in town units.
+    f32 JoyLift() const;
     // Speaks the voice line of the path (an empty path stops the voice);
     // the figure talks while the line plays. The stream, or null.
     Vek::SoundStream* Talk(const VekString& path);
@@ -245,6 +268,9 @@ class KrYTownCharacterBillboard : public KrYTownBillboard {
     bool m_Shown = false, m_HouseOpened = false, m_Hovered = false;
     f32 m_Nod = 0, m_Reveal = -1.0f;
     bool m_Talking = false;
+    // The hop's clock and how strongly it shows; the weight's change per
+    // second (negative while it eases out).
+    f32 m_JoyTime = 0, m_JoyWeight = 0, m_JoyRate = 0;
 
     // The markers over the person: kGossipMarker a new gossip, kServiceMarker
     // a service to buy. A shown marker's fade rises from the person's start

@@ -269,6 +269,7 @@ bool KrYTownCloudsBillboard::Render(VekTime) {
     G::ResetTransform();
     G::TranslateTransform3D(0, 0, m_Pos.m_Z);
     ColourHaze();
+    ClipWhenAsked();
     G::SetPrimitiveKind(0);
     G::SetBlendMode(1);
     G::SetTextureCombineMode(1);
@@ -391,6 +392,7 @@ bool KrYTownTreeBillboard::Render(VekTime) {
     G::SkewTransform(m_SkewAngle);
     G::ScaleTransform3D(1, std::cos(m_SkewAngle), 1);
     G::TranslateTransform3D(-m_Anchor.m_X, -m_Anchor.m_Y, 0);
+    ClipWhenAsked();
     DrawCrows(s);
     if (m_Texture) {
         SetFogConstant();

@@ -10,8 +10,10 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/creatures/monsters/monster_hooks.h"
 #include "game/town/kry_town.h"
+#include "game/town/kry_town_billboards.h"
 #include "game/town/kry_town_crow.h"
 #include "game/town/kry_town_effect.h"
 #include "launcher/core/lum_app.h"
@@ -308,12 +310,12 @@ void PlayCheerStream(const char* path) {
 void KryTownClassic::StartJoy(s8 kind) {
     if (kind < 0) return;
     m_Interaction = false;
-    // The persons cheer (they nod); a closed house opens for its person.
+    // The persons hop for joy; a closed house opens for its person instead.
     for (s32 person : {kTownBarmaid, kTownHealer, kTownGypsy, kTownSage}) {
         if ((person == kTownHealer || person == kTownGypsy) && !IsHouseOpened(person))
             RevealNPC(false, person);
-        else
-            PlayNod(person);
+        else if (KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(person))
+            b->Joy();
     }
     PlayCheerStream(kind == 2 ? "music\\jingle_victory.ogg" : "music\\jingle_victory_short.ogg");
     TriggerJoyParticles(kind == 2);
@@ -336,8 +338,26 @@ void KryTownClassic::UpdateJoy(f32 dt) {
     for (const auto& v : kVoices)
         if (t0 < v.m_At && t1 >= v.m_At) PlayCheerStream(v.m_Voice);
     if (t1 < 10.0f) return;
+    // Each settles back to standing in a time of its own.
+    static const struct {
+        s32 m_Person;
+        f32 m_Blend;
+    } kSettle[] = {{kTownBarmaid, 1.0f}, {kTownHealer, 0.7f}, {kTownGypsy, 1.1f}, {kTownSage, 0.9f}};
+    for (const auto& p : kSettle)
+        if (KrYTownCharacterBillboard* b = KrYTownCharacterBillboard::ForPerson(p.m_Person)) b->EndJoy(p.m_Blend);
     m_JoyTimer = -1;
-    m_Interaction = true;
+    // After a cheer in the last tileset the fortune teller calls the hero.
+    KryvaneGame* root = KryvaneGame::Get();
+    KryCharacter* ch = root ? root->m_CurrentCharacter : nullptr;
+    const KryFlexiGame* game = ch ? ch->GetOpenGame() : nullptr;
+    if (!game || game->GetTileset() != 2) {
+        m_Interaction = true;
+        return;
+    }
+    Root::Get()->Log(Vek::kLogInfo, "KryTownClassic -> the fortune teller calls the hero");
+    MoveToCameraFrame(kToGypsy);
+    ch->SetGossipState(32, 1);
+    KryOpenNPCWindow(kTownGypsy, 0, 0);
 }
 
 void KryTownClassic::CelebrateQuest(u8 tileset) {

@@ -8,7 +8,9 @@
 #include "engine/core/script/script_module.h"
 #include "engine/particles/effect_inst_obj.h"
 #include "engine/particles/particle_effect.h"
+#include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/app/levels/kry_flexi_game.h"
 #include "game/town/kry_town.h"
 #include "game/town/kry_town_billboards.h"
 #include "game/town/kry_town_effect.h"
@@ -365,6 +367,84 @@ TEST_F(TownAtmosphere, TheTownCheersAFinishedQuestForTenSecondsHoldingTheInput) 
     EXPECT_FALSE(m_Town->IsCheering());
     EXPECT_TRUE(m_Town->m_Interaction);
     input.m_InputBlocked = blocked;
+}
+
+TEST_F(TownAtmosphere, ThePersonsHopForJoyAndTheFortuneTellerCallsTheHeroAfterTheLastTilesetsCheer) {
+    Vek::RefPtr<KryCharacter> hero(new KryCharacter("warrior", 0));
+    m_Game->InsertObject(hero.Get());
+    m_Game->m_CurrentCharacter = hero.Get();
+    Vek::RefPtr<KryFlexiGame> game(new KryFlexiGame("0_maze"));
+    hero->SetCurrentGame(game.Get());
+    KryGameHooks& hooks = KryGetGameHooks();
+    const auto savedOpen = hooks.m_OpenNpcWindow;
+    static std::vector<s32> opened;
+    hooks.m_OpenNpcWindow = [](s32 person, s32, bool) { opened.push_back(person); };
+    struct Case {
+        s8 tileset;
+        bool calls;
+    } cases[] = {{0, false}, {1, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.tileset));
+        MakeTown(7);
+        opened.clear();
+        hero->m_GossipStates.assign(40, 0);
+        game->SetTileset(c.tileset);
+        Vek::RefPtr<KrYTownBarmaidBillboard> barmaid(new KrYTownBarmaidBillboard(VekString("barmaid")));
+        Vek::RefPtr<KrYTownSageBillboard> sage(new KrYTownSageBillboard(VekString("sage")));
+        Vek::RefPtr<KrYTownGypsyBillboard> gypsy(new KrYTownGypsyBillboard(VekString("gypsy")));
+        for (KrYTownBillboard* b :
+             {static_cast<KrYTownBillboard*>(barmaid.Get()), static_cast<KrYTownBillboard*>(sage.Get()),
+              static_cast<KrYTownBillboard*>(gypsy.Get())}) {
+            b->AttachToTown(m_Town.Get());
+            m_Town->InsertObject(b, KryTown::kBillboards, 1);
+        }
+        gypsy->m_HouseOpened = true;
+        m_Town->StartJoy(2);
+        // They hop, up and down, from a fifth of a second on.
+        f32 lowest = 1e9f, highest = 0;
+        for (int i = 0; i < 40; ++i) {
+            m_Town->Update(0.05f);
+            if (i < 4) continue;
+            EXPECT_FLOAT_EQ(barmaid->GetJoyWeight(), 1.0f);
+            lowest = std::min(lowest, barmaid->JoyLift());
+            highest = std::max(highest, barmaid->JoyLift());
+        }
+        EXPECT_LT(lowest, 8.0f);
+        EXPECT_GT(highest, 50.0f);
+        EXPECT_EQ(sage->GetJoyWeight(), 1.0f);
+        EXPECT_EQ(gypsy->GetJoyWeight(), 1.0f) << "her house was open: she cheers";
+        EXPECT_EQ(gypsy->m_Nod, 0.0f);
+        // A greeting meanwhile does not end it.
+        barmaid->Hello(true);
+        Run(7.5f);
+        EXPECT_EQ(barmaid->GetJoyWeight(), 1.0f);
+        for (int i = 0; i < 20 && m_Town->IsCheering(); ++i) m_Town->Update(0.05f);
+        // At 10 s each settles back in its own time: the sage in 0.9 s, the
+        // barmaid in 1, the fortune teller in 1.1.
+        ASSERT_FALSE(m_Town->IsCheering());
+        EXPECT_NEAR(barmaid->GetJoyWeight(), 0.95f, 1e-4f);
+        Run(0.8f);
+        EXPECT_GT(sage->GetJoyWeight(), 0.0f);
+        Run(0.1f);
+        EXPECT_EQ(sage->GetJoyWeight(), 0.0f);
+        EXPECT_GT(barmaid->GetJoyWeight(), 0.0f);
+        EXPECT_GT(gypsy->GetJoyWeight(), 0.0f);
+        Run(0.2f);
+        EXPECT_EQ(barmaid->GetJoyWeight(), 0.0f);
+        EXPECT_EQ(gypsy->GetJoyWeight(), 0.0f);
+        EXPECT_EQ(barmaid->JoyLift(), 0.0f);
+        // In the last tileset she calls him to her wagon.
+        EXPECT_EQ(m_Town->m_Interaction, !c.calls);
+        EXPECT_EQ(opened, c.calls ? std::vector<s32>{3} : std::vector<s32>{});
+        EXPECT_EQ(hero->GetGossipState(32), c.calls ? 1 : 0);
+        for (KrYTownBillboard* b :
+             {static_cast<KrYTownBillboard*>(barmaid.Get()), static_cast<KrYTownBillboard*>(sage.Get()),
+              static_cast<KrYTownBillboard*>(gypsy.Get())})
+            m_Town->RemoveObject(b);
+    }
+    hooks.m_OpenNpcWindow = savedOpen;
+    hero->SetCurrentGame(nullptr);
+    m_Game->m_CurrentCharacter = nullptr;
 }
 
 }  // namespace
