@@ -983,6 +983,9 @@ void KryInstallTown() {
         if (KryTownClassic* town = KryTownClassic::Get()) town->PlayTownSong();
     };
     hooks.m_RegisterTownScriptInterface = &KryRegisterTownScriptFunctions;
+    hooks.m_DrawTownOverlay = [] {
+        if (KryTownClassic* town = KryTownClassic::Get()) town->DrawOverlay();
+    };
     hooks.m_TownCelebrateQuest = [](u8 tileset) {
         if (KryTownClassic* town = KryTownClassic::Get()) town->CelebrateQuest(tileset);
     };

@@ -11,6 +11,9 @@
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
 #include "game/creatures/monsters/monster_hooks.h"
+#include "game/dungeon/cinematic_overlay.h"
+#include "game/dungeon/dungeon_hooks.h"
+#include "game/dungeon/kry_dungeon_game.h"
 #include "game/town/kry_town.h"
 #include "game/town/kry_town_crow.h"
 #include "game/town/kry_town_effect.h"
@@ -267,6 +270,13 @@ void KryTownClassic::SetCinematicMode(bool on) {
     } else if (hooks.m_LowerBarReveal) {
         hooks.m_LowerBarReveal(-5.0f, 1.0f);
     }
+    if (LumApp* app = LumApp::Get()) app->m_CinematicMode = on;
+    if (auto hide = KryGetDungeonHooks().m_FeedbackButtonHide) hide(on);
+}
+
+void KryTownClassic::DrawOverlay() {
+    if (f32 shown = 1; m_TownSongPlaying && KryDungeonGame::Get().GetLowerBarShown(shown)) KryDrawLetterbox(shown);
+    if (m_Cinematic && m_SkipProgress > 0) KryDrawSkipPrompt(m_SkipProgress, 0, 15);
 }
 
 void KryTownClassic::UpdateCinematicSkip(f32 dt) {
@@ -280,7 +290,10 @@ void KryTownClassic::UpdateCinematicSkip(f32 dt) {
             if (m_SkipProgress <= 0) m_SkipProgress = -10.0f;
         } else {
             m_SkipProgress = std::min(m_SkipProgress + 2.0f * dt, 1.5f);
-            if (m_SkipProgress >= 1.5f) m_SkipProgress = 5.0f;
+            if (m_SkipProgress >= 1.5f) {
+                m_SkipProgress = 5.0f;
+                KryDungeonGame::Get().StopSubtitles();
+            }
         }
     }
     if (m_SkipProgress >= 5.0f) {
