@@ -267,8 +267,8 @@ void KryTownClassic::SetCinematicMode(bool on) {
     if (on) {
         if (hooks.m_LowerBarHide) hooks.m_LowerBarHide(0.5f);
         m_SkipProgress = -10.0f;
-    } else if (hooks.m_LowerBarReveal) {
-        hooks.m_LowerBarReveal(-5.0f, 1.0f);
+    } else {
+        KryDungeonGame::Get().LowerBarRestore();
     }
     if (LumApp* app = LumApp::Get()) app->m_CinematicMode = on;
     if (auto hide = KryGetDungeonHooks().m_FeedbackButtonHide) hide(on);

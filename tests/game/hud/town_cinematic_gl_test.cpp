@@ -83,6 +83,13 @@ TEST_F(TownCinematicOnGl, TheSongsBandsComeAsTheBarGoesAndAHeldKeyFillsTheSkipRi
     EXPECT_GT(Ring(held), 60) << "a disc of radius 15";
     EXPECT_EQ(Count(held, 400, 0, 1920, 1080, Light), Count(banded, 400, 0, 1920, 1080, Light))
         << "the prompt stays at the left";
+    // Skipped at 0.75 s: the bar is back whole at once, its level-up button
+    // coming back after it.
+    for (int i = 0; i < 5; ++i) Step(0.05f);
+    EXPECT_FALSE(m_Town->IsCinematic());
+    EXPECT_EQ(m_Bar->m_Shown, 1.0f);
+    EXPECT_EQ(m_Bar->m_LevelUpButtonAlpha, -5.0f);
+    EXPECT_EQ(Band(Frame()), 0);
 }
 
 }  // namespace

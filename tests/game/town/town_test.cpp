@@ -8,6 +8,7 @@
 #include "engine/core/root/root.h"
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_effect.h"
+#include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
@@ -511,6 +512,34 @@ TEST_F(TownTest, TheCinematicHoldsTheFeedbackButtonOnceAndItsSkipStopsTheSubtitl
     EXPECT_EQ(s_Hidden, 0);
     front = saved;
     KryDungeonGame::Install(installed);
+}
+
+// Each arrival in the middle of the town frees the cards a boss held; a
+// hero past the first visit has the lower bar look for a waiting point.
+TEST_F(TownTest, ArrivingInTheMiddleFreesTheCardsABossHeldAndLooksForAWaitingPoint) {
+    Vek::RefPtr<KryGUILowerBar> bar(new KryGUILowerBar("Lower Bar", true));
+    m_Game->m_CardsTable = VekTest::MakeTable(
+        "ID;Class;Name;Klasa;Req;L1 Cost;L2 Cost;L3 Cost;CSpr;CMSprite;L1 Coold;L2 Coold;L3 Coold;L1 Effect;"
+        "L2 Effect;L3 Effect;Drop;\r\n"
+        "0;KrySpellCard;a;0;1;1;2;3;1;;1;1;1;0;0;0;0;\r\n",
+        "data\\kryvane_cards.csv");
+    m_Game->OnTablesChanged();
+    IKryCard* card = m_Hero->CreateCard(0);
+    ASSERT_NE(card, nullptr);
+    for (const bool visited : {false, true}) {
+        m_Hero->m_StateFlags[kTownVisited] = visited;
+        m_Town->RefreshFromCharacter();
+        m_Town->MoveToCameraFrame(kSnapHero);
+        Fly();
+        card->SetBossBlocked(true);
+        m_Hero->m_LevelUpPoints = 1;
+        bar->m_LevelUpGlowActive = false;
+        bar->m_RememberedPoints = 0;
+        m_Town->MoveToCameraFrame(kSnapTownMid);
+        Fly();
+        EXPECT_FALSE(card->IsBossBlocked()) << visited;
+        EXPECT_EQ(bar->m_LevelUpGlowActive, visited) << "only at the last step of the first visit";
+    }
 }
 
 // The markers over the townspeople: a new gossip, a service to buy; they
