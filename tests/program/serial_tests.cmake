@@ -21,3 +21,5 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
 set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood" PROPERTIES TIMEOUT 900)
 # The found card's walk seeks through a level or more of a random dungeon.
 set_tests_properties("FoundCard.AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt" PROPERTIES TIMEOUT 1500)
+# The town's song, played in the program's window.
+set_tests_properties("TownSongRun.TheSongsLetterboxComesAndAHeldKeySkipsItWithItsPrompt" PROPERTIES RUN_SERIAL TRUE)
