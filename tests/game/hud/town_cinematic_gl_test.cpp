@@ -4,6 +4,7 @@
 
 #include "engine/core/root/input_state.h"
 #include "engine/core/root/root.h"
+#include "engine/core/script/script_manager.h"
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/render_state.h"
 #include "game/hud/kry_gui_layer.h"
@@ -13,6 +14,8 @@
 #include "tests/game/hud/hud_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -27,6 +30,13 @@ protected:
         // The game root offers the town's functions to its song.
         KryInstallGameLibraries();
         HudGlTest::SetUp();
+        // A game root made earlier in the run, before the town was installed,
+        // offered the script engine the game's interface without the town's.
+        AngelScript::asIScriptEngine* engine = Vek::ScriptManager::Get()->m_Engine;
+        bool offered = false;
+        for (AngelScript::asUINT i = 0; i < engine->GetGlobalFunctionCount() && !offered; ++i)
+            offered = std::string(engine->GetGlobalFunctionByIndex(i)->GetNamespace()) == "KryTownClassic";
+        if (!offered) KryRegisterTownScriptFunctions(engine);
         m_Layer = new KryGUILayer("KryGUI");
         m_Bar = new KryGUILowerBar("Lower Bar", true);
         m_Town = new KryTownClassic("town");
