@@ -197,6 +197,8 @@ struct KryGameHooks {
     void (*m_TownMoveToCameraFrame)(Vek::Object* town, s32 frame) = nullptr;
     void (*m_SetTownActive)(Vek::Object* town, bool active) = nullptr;
     void (*m_RegisterTownScriptInterface)(AngelScript::asIScriptEngine* engine) = nullptr;
+    // Drawn by the HUD layer over its level parts: the town's cinematic overlay.
+    void (*m_DrawTownOverlay)() = nullptr;
 
     // ---- the town's windows
     // Whether the town shows the person (0 healer .. 3 fortune teller).
@@ -356,6 +358,7 @@ inline constexpr Vek::SlotEntry kKryGameHookSlots[] = {
     VEK_SLOT(KryGameHooks, m_TownMoveToCameraFrame),
     VEK_SLOT(KryGameHooks, m_SetTownActive),
     VEK_SLOT(KryGameHooks, m_RegisterTownScriptInterface),
+    VEK_SLOT(KryGameHooks, m_DrawTownOverlay),
     VEK_SLOT(KryGameHooks, m_TownIsCharacterShown),
     VEK_SLOT(KryGameHooks, m_TownNPCTalk),
     VEK_SLOT(KryGameHooks, m_TownCelebrateQuest),

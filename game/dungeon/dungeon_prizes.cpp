@@ -17,6 +17,7 @@
 #include "engine/particles/effect_inst_obj.h"
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_effect.h"
+#include "game/dungeon/cinematic_overlay.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/dungeon/kry_dungeon_game.h"
 #include "launcher/core/lum_gui_drawer.h"
@@ -188,7 +189,6 @@ void KryDungeon::RenderHudOverlay() {
     KryDungeonGame& game = Game();
     if (!game.HasCharacter() || !game.IsCurrentLevelAlive()) return;
     Vek::Root* root = Vek::Root::Get();
-    const f32 screenW = f32(root->GetScreenWidth()), screenH = f32(root->GetScreenHeight());
     const u32 n = GetPrizeCount();
     const f32 y = GetPrizeRowY(), iconX = GetClearIconX(n);
     const f32 f = m_ClearIconFade;
@@ -279,22 +279,6 @@ void KryDungeon::RenderHudOverlay() {
             }
         }
     }
-    if (f32 v = 0; game.GetLowerBarShown(v) && v < 1) {
-        const f32 b = Vek::EaseInOutQuad(1 - v);
-        if (b > 0) {
-            Vek::Graphics::SetTexture(nullptr);
-            Vek::Graphics::DrawRect(0, 0, screenW, 60 * b, 0, 0xff000000u);
-            Vek::Graphics::DrawRect(0, screenH - 60 * b, screenW, screenH, 0, 0xff000000u);
-        }
-    }
-    if (m_CinematicMode && m_SkipTimer > 0) {
-        const f32 k = std::min(1.0f, m_SkipTimer);
-        const Vek::Color color = WithAlpha(0xffffff, k * 255);
-        if (LumGUIDrawer* launcher = LumGUIDrawer::Get())
-            if (Vek::Font* font = launcher->GetFont(1))
-                font->RenderTextInRect({60, screenH - 60, 360, screenH}, 0, 4, root->GetString("skip_intro").c_str(),
-                                       color, 1.2f);
-        Vek::Graphics::SetTexture(nullptr);
-        Vek::Graphics::DrawRing(30, screenH - 30, 0, 15, 20, 0, 2 * kPi * k, 0x80FFFFFFu, 0x80FFFFFFu, 1.0f);
-    }
+    if (f32 v = 0; game.GetLowerBarShown(v)) KryDrawLetterbox(v);
+    if (m_CinematicMode && m_SkipTimer > 0) KryDrawSkipPrompt(m_SkipTimer, 15, 20);
 }

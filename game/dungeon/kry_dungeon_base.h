@@ -190,8 +190,10 @@ class KryDungeonBase : public Vek::AppObject {
     // blocked cards) stand at the ids the knock spell, the invisibility potion
     // and the quickening bracer moved to. 13: tutorial pickups keep their
     // glow and light, and they and the dialogue triggers write their fields
-    // in their present order.
-    static constexpr u8 kRecordVersion = 13;
+    // in their present order. 14: the town portal keeps the hero's gold when
+    // he went through it.
+    static constexpr u8 kRecordVersion = 14;
+    static constexpr u8 kPortalGoldVersion = 14;
     static constexpr u8 kTriggerOrderVersion = 13;
     static constexpr u8 kMovedCardIdsVersion = 12;
     static constexpr u8 kWholeEndTimerVersion = 11;

@@ -512,6 +512,7 @@ bool KryGUILayer::Render(VekTime dt) {
         level->RenderHudOverlay();
         KryDungeonBase::RenderDialogSubtitles();
     }
+    if (auto town = KryGetGameHooks().m_DrawTownOverlay) town();
     if (m_Subtitles && m_Subtitles->m_Running) m_Subtitles->Render();
     // 4. The stairs marker.
     DrawStairsMarker();

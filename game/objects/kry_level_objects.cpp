@@ -546,7 +546,15 @@ void KryTownPortalObj::GetPathPlace(s32& from, s32& to, f32& fraction) const {
 bool KryTownPortalObj::Serialize(Vek::ObjectSerializator* ser, KryDungeonBase* dungeon) {
     if (!KryLevelPropObj::Serialize(ser, dungeon)) return false;
     Vek::BlockIO io(ser);
-    return io.S32(m_From).S32(m_To).F32(m_Fraction).Ok();
+    io.S32(m_From).S32(m_To).F32(m_Fraction);
+    // The gold it refunds on the hero's return; a portal read from an older
+    // record refunds nothing.
+    const u8 version = dungeon ? dungeon->m_RecordVersion : KryDungeonBase::kRecordVersion;
+    if (version >= KryDungeonBase::kPortalGoldVersion)
+        io.U32(m_GoldAtLeaving);
+    else if (io.Loading())
+        m_GoldAtLeaving = 0;
+    return io.Ok();
 }
 
 KryStaticSpriteObj::KryStaticSpriteObj() { m_Flags = kDungObjRenderMain | kDungObjSerializable | kDungObjNeverTarget; }

@@ -14,6 +14,7 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
+#include "game/dungeon/kry_dungeon_game.h"
 #include "game/gui/dialogs/kry_gui_shortcuts.h"
 #include "game/town/kry_town_billboards.h"
 #include "game/town/kry_town_effect.h"
@@ -898,6 +899,8 @@ void KryTownClassic::OnCameraArrived() {
     KryCharacter* ch = Character();
     m_Portal = ch && ch->GetPortalLevel() != nullptr;
     BuildPadNavigation();
+    // No boss holds a card in the town.
+    if (ch) ch->EnableAllCards();
     // The first visit goes on once the gossip it waits for was heard.
     if (m_TutorialStep == 0)
         SetTutorialStep(1);
@@ -906,6 +909,7 @@ void KryTownClassic::OnCameraArrived() {
     else if (m_TutorialStep == 7 && ch && ch->GetGossipState(1) == 2)
         SetTutorialStep(8);
     else if (m_TutorialStep == 9 && ch) {
+        KryDungeonGame::Get().LowerBarCheckLevelUp(false);
         if (ch->CountCards(1, 4, -1) > 0 && ch->GetGossipState(6) == 0) ch->SetGossipState(6, 1);
         if (KryTownHasGossipOf(kTownHealer, true)) RevealNPC(false, kTownHealer);
         if (KryTownHasGossipOf(kTownGypsy, true)) RevealNPC(false, kTownGypsy);
@@ -985,6 +989,9 @@ void KryInstallTown() {
         if (KryTownClassic* town = KryTownClassic::Get()) town->PlayTownSong();
     };
     hooks.m_RegisterTownScriptInterface = &KryRegisterTownScriptFunctions;
+    hooks.m_DrawTownOverlay = [] {
+        if (KryTownClassic* town = KryTownClassic::Get()) town->DrawOverlay();
+    };
     hooks.m_TownCelebrateQuest = [](u8 tileset) {
         if (KryTownClassic* town = KryTownClassic::Get()) town->CelebrateQuest(tileset);
     };

@@ -366,8 +366,13 @@ class KryTownClassic : public KryTown, public Vek::SingletonEx<KryTownClassic> {
     // Cinematic mode (while the song plays): the lower bar goes, the input
     // is the town's, and a key held for 0.75 s skips the song: its gossips
     // 18..21 are given and the town starts anew.
+    // The application's cinematic flag follows it, and the feedback button
+    // stays away while it lasts.
     void SetCinematicMode(bool on);
     bool IsCinematic() const { return m_Cinematic; }
+    // Drawn by the HUD layer: the song's letterbox as the lower bar goes,
+    // and the prompt to hold a key while one is held.
+    void DrawOverlay();
     // -10 idle, 0..1.5 while a key is held, 5 once skipped.
     f32 m_SkipProgress = -10.0f;
     // The town's keyboard shortcut ("J": the jump-to-mod dialog), kept by

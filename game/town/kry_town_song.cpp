@@ -12,6 +12,9 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/creatures/monsters/monster_hooks.h"
+#include "game/dungeon/cinematic_overlay.h"
+#include "game/dungeon/dungeon_hooks.h"
+#include "game/dungeon/kry_dungeon_game.h"
 #include "game/town/kry_town.h"
 #include "game/town/kry_town_billboards.h"
 #include "game/town/kry_town_crow.h"
@@ -266,9 +269,16 @@ void KryTownClassic::SetCinematicMode(bool on) {
     if (on) {
         if (hooks.m_LowerBarHide) hooks.m_LowerBarHide(0.5f);
         m_SkipProgress = -10.0f;
-    } else if (hooks.m_LowerBarReveal) {
-        hooks.m_LowerBarReveal(-5.0f, 1.0f);
+    } else {
+        KryDungeonGame::Get().LowerBarRestore();
     }
+    if (LumApp* app = LumApp::Get()) app->m_CinematicMode = on;
+    if (auto hide = KryGetDungeonHooks().m_FeedbackButtonHide) hide(on);
+}
+
+void KryTownClassic::DrawOverlay() {
+    if (f32 shown = 1; m_TownSongPlaying && KryDungeonGame::Get().GetLowerBarShown(shown)) KryDrawLetterbox(shown);
+    if (m_Cinematic && m_SkipProgress > 0) KryDrawSkipPrompt(m_SkipProgress, 0, 15);
 }
 
 void KryTownClassic::UpdateCinematicSkip(f32 dt) {
@@ -282,7 +292,10 @@ void KryTownClassic::UpdateCinematicSkip(f32 dt) {
             if (m_SkipProgress <= 0) m_SkipProgress = -10.0f;
         } else {
             m_SkipProgress = std::min(m_SkipProgress + 2.0f * dt, 1.5f);
-            if (m_SkipProgress >= 1.5f) m_SkipProgress = 5.0f;
+            if (m_SkipProgress >= 1.5f) {
+                m_SkipProgress = 5.0f;
+                KryDungeonGame::Get().StopSubtitles();
+            }
         }
     }
     if (m_SkipProgress >= 5.0f) {

@@ -60,6 +60,8 @@ class LumApp : public Vek::App, public Vek::SingletonEx<LumApp> {
     // True while the store controller is the pad last used.
     u8 m_StorePad = 0;
     bool m_PadCursorMode = false;
+    // Set while a scene plays a cinematic.
+    bool m_CinematicMode = false;
     // The first frame drawn was logged.
     bool m_FirstFrameLogged = false;
 };

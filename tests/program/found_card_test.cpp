@@ -365,19 +365,9 @@ TEST_F(FoundCard, AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt) {
         << "no level-up came: " << LatestSight(fighting).m_Values;
     const Sight levelled = WaitForSight(
         pid, Mark(), [](const Sight&) { return true; }, 2000);
-    // The level-up button over the stats button at the bar's left end, or
-    // (once it has gone) the stats button, opens it while the point waits.
+    // The level-up button, or (once it has gone) the stats window's own, opens it while the point waits.
     const size_t rising = Mark();
-    auto opens = [&](double x, double y) {
-        MoveTo(display, int(x * scale), int(y * scale));
-        Settle();
-        for (int click = 0; click < 4; ++click) {
-            Tool(display, "click 1");
-            if (WaitForLog(pid, "KryGUILayer -> the level-up window opens", 1500, rising)) return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(opens(64, height - 214) || opens(65, height - 66)) << Log().substr(rising);
+    ASSERT_TRUE(OpenTheLevelUpWindow(display, pid, rising)) << Log().substr(rising);
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     Shot(display, window, "found_07_level_up");
     const int hx = int((960 - 260 + 60 + 90) * scale), hy = int(((height - 364) / 2 + 144 + 55) * scale);

@@ -368,20 +368,9 @@ protected:
         const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
         auto at = [&](double x, double y) { return std::pair<int, int>{int(x * scale), int(y * scale)}; };
         // The button goes 10 s after the level-up, and a found card's reveal
-        // can take most of them: the stats button beneath it opens the same
-        // window while a point waits.
-        auto opens = [&](std::pair<int, int> button) {
-            MoveTo(display, button.first, button.second);
-            Settle();
-            for (int click = 0; click < 4; ++click) {
-                Tool(display, "click 1");
-                if (WaitForLog(pid, "KryGUILayer -> the level-up window opens", 1500, mark)) return true;
-            }
-            return false;
-        };
-        const bool byButton = opens(at(64, height - 214));
-        if (!byButton) std::printf("the level-up button had gone: the stats button opens the window\n");
-        ASSERT_TRUE(byButton || opens(at(65, height - 66))) << Log().substr(from);
+        // can take most of them: the stats window's level-up button opens
+        // the same window while a point waits.
+        ASSERT_TRUE(OpenTheLevelUpWindow(display, pid, mark)) << Log().substr(from);
         ASSERT_TRUE(WaitForSteps(pid, {"KryGUILayer -> the level-up window opens"}, mark, 1000));
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         Shot(display, window, "07_level_up_window");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -232,6 +233,26 @@ bool LauncherDriver::ClickUntil(const VirtualDisplay& display, pid_t pid, std::p
         Tool(display, "click 1");
     }
     return WaitForSteps(pid, {text}, mark, 3000);
+}
+
+bool LauncherDriver::OpenTheLevelUpWindow(const VirtualDisplay& display, pid_t pid, size_t from) {
+    static constexpr const char* kOpens = "KryGUILayer -> the level-up window opens";
+    const double height = 1920.0 * kDriverHeight / kDriverWidth;
+    const auto button = Logical(64, height - 214);
+    if (!MoveTo(display, button.first, button.second)) return false;
+    Settle();
+    // A click beside a gone button walks the hero: only a few.
+    for (int click = 0; click < 4; ++click) {
+        Tool(display, "click 1");
+        if (WaitForLog(pid, kOpens, 1500, from)) return true;
+    }
+    std::printf("the level-up button had gone: the stats window's level-up button opens the window\n");
+    // The stats window stands at (25, 70); its level-up button (290 x 70)
+    // in the basic tab's middle part, 30 pixels lower on a tall screen: this
+    // point lies on it in both layouts.
+    size_t mark = from;
+    return ClickUntil(display, pid, Logical(65, height - 66), "KryGUIStatsFrame -> the stats window opens", mark) &&
+           ClickUntil(display, pid, Logical(580, 545), kOpens, mark);
 }
 
 bool LauncherDriver::SetOut(const VirtualDisplay& display, pid_t pid, size_t& mark, int difficulty) {

@@ -95,6 +95,11 @@ protected:
     // Clicks there (again while a slow program did not take it) until the
     // log shows the text after mark; mark moves to it.
     bool ClickUntil(const VirtualDisplay& display, pid_t pid, std::pair<int, int> at, const char* text, size_t& mark);
+    // Opens the level-up window while a point waits: the lower bar's
+    // level-up button over the stats button at the bar's left end, or, once
+    // it has gone (10 s after the level-up), the stats button and then the
+    // stats window's own level-up button. False when neither way opened it.
+    bool OpenTheLevelUpWindow(const VirtualDisplay& display, pid_t pid, size_t from);
     // Escape in the level opens the pause menu; its "Leave and save" saves
     // the game and the launcher's menu comes back.
     void LeaveLevel(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t& mark);

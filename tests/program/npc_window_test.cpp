@@ -325,6 +325,15 @@ TEST_F(NpcWindow, ADeathsDropsGoIntoTheHudCauldron) {
         << "the page leaves once every gem is open" << Log().substr(from);
     Settle();
     KeepPicture(Still(display, window), "cauldron_page_done");
+    // Back in the middle of the town the hero, risen with one heart, finds
+    // the healer out (the death brought her) with her red vial risen.
+    from = Mark();
+    ASSERT_TRUE(ClickUntil(display, kWindowX + 567, kWindowY + 34, "KryGUINPCFrame -> the window closes", from))
+        << Log().substr(from);
+    ASSERT_TRUE(WaitForLog(m_Pid, "KryTownClassic -> at Town Mid, the cathedral's door at ", 20000, from))
+        << Log().substr(from);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    KeepPicture(display.Capture(window), "cauldron_town_vials");
     EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
 }
 

@@ -26,3 +26,5 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
 set_tests_properties("FoundCard.AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt" PROPERTIES TIMEOUT 1500)
 # The pad's drive of the town plays in a real window as well.
 set_tests_properties("PadTown.ThePadMovesBetweenTheTownsStopsAndAWindowsAndOpensAndClosesIt" PROPERTIES RUN_SERIAL TRUE)
+# The town's song, played in the program's window.
+set_tests_properties("TownSongRun.TheSongsLetterboxComesAndAHeldKeySkipsItWithItsPrompt" PROPERTIES RUN_SERIAL TRUE)

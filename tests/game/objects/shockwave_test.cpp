@@ -304,6 +304,52 @@ TEST_F(Rings, AReturnThroughTheTownPortalGivesTheBonusesOfItsCardsVariant) {
     }
 }
 
+// The level is stored while the hero is in the town and read back for his
+// return: its portal keeps the gold he held when he went, so the refund
+// comes; a portal of a record written before it kept the gold reads whole
+// and refunds nothing.
+TEST_F(Rings, ThePortalsRecordKeepsTheGoldAtLeavingForTheRefundAndAnOlderRecordStillReads) {
+    OnlyHero();
+    Vek::RefPtr<KryTownPortalObj> portal(new KryTownPortalObj);
+    portal->SetPos(600, 400);
+    portal->m_From = 3;
+    portal->m_To = 4;
+    portal->m_Fraction = 0.25f;
+    portal->m_GoldAtLeaving = 1500;
+    auto reread = [&](u8 version, size_t& size) {
+        m_Dungeon->m_RecordVersion = version;
+        VekTest::RecordSerializator out(false), in(true);
+        EXPECT_TRUE(portal->Serialize(&out, m_Dungeon.Get()));
+        size = out.m_File->m_Data.size();
+        in.m_File->m_Data = out.m_File->m_Data;
+        Vek::RefPtr<KryTownPortalObj> back(new KryTownPortalObj);
+        back->m_GoldAtLeaving = 7;
+        EXPECT_TRUE(back->Serialize(&in, m_Dungeon.Get()));
+        EXPECT_EQ(in.m_File->m_Position, s32(size)) << "read whole";
+        EXPECT_EQ(back->m_To, 4);
+        EXPECT_EQ(back->m_Fraction, 0.25f);
+        m_Dungeon->m_RecordVersion = KryDungeonBase::kRecordVersion;
+        return back;
+    };
+    size_t before = 0, now = 0;
+    EXPECT_EQ(reread(KryDungeonBase::kPortalGoldVersion - 1, before)->m_GoldAtLeaving, 0u);
+    Vek::RefPtr<KryTownPortalObj> back = reread(KryDungeonBase::kRecordVersion, now);
+    EXPECT_EQ(now, before + 4);
+    ASSERT_EQ(back->m_GoldAtLeaving, 1500u);
+    // He spent 1000 in the town: half of it comes back at a return.
+    back->SetPos(600, 400);
+    m_Hero->m_Gold = 500;
+    Vek::GetRandomEngine().Seed(5489u);
+    std::vector<KryDropObj*> drops;
+    for (int returns = 0; returns < 200 && drops.empty(); ++returns) {
+        back->SpawnGoldRefund(m_Dungeon.Get(), 1);
+        drops = All<KryDropObj>();
+    }
+    u32 refunded = 0;
+    for (const KryDropObj* d : drops) refunded += d->m_Value;
+    EXPECT_EQ(refunded, 500u);
+}
+
 // One return in ten refunds a share of the gold spent in the town: drops of
 // 200 near the portal, one after the other, and the rest above it.
 TEST_F(Rings, TheTownPortalsGoldRefundFallsInDropsOf200AndTheRestAboveThePortal) {

@@ -8,22 +8,26 @@
 #include "engine/core/root/root.h"
 #include "engine/particles/effect_manager.h"
 #include "engine/particles/particle_effect.h"
+#include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
+#include "game/dungeon/kry_dungeon_game.h"
 #include "game/gui/dialogs/kry_gui_shortcuts.h"
 #include "game/hud/kry_gui_lower_bar.h"
 #include "game/objects/kry_level_objects.h"
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_small_dialogs.h"
 #include "game/town/kry_town_billboards.h"
+#include "launcher/core/lum_front_end.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/game/app/game_tables_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -473,6 +477,69 @@ TEST_F(TownTest, AKeyHeldThroughTheCinematicSkipsTheSongAndGivesItsGossips) {
     EXPECT_FALSE(m_Town->IsCinematic());
     for (u32 g = 18; g <= 21; ++g) EXPECT_EQ(m_Hero->GetGossipState(g), g == 19 ? 2 : 1) << g;
     EXPECT_EQ(InApp("KryTownTownTransition").size(), 1u) << "the town starts anew";
+}
+
+// The cinematic holds the application's flag and the feedback button once
+// however often it is switched on, lets them go once, and the held key that
+// skips the song stops its subtitles then.
+TEST_F(TownTest, TheCinematicHoldsTheFeedbackButtonOnceAndItsSkipStopsTheSubtitles) {
+    struct Answers : KryDungeonGame {
+        void StopSubtitles() override { ++m_Stops; }
+        int m_Stops = 0;
+    } answers;
+    KryDungeonGame* installed = KryDungeonGame::IsInstalled() ? &KryDungeonGame::Get() : nullptr;
+    KryDungeonGame::Install(&answers);
+    LumFrontEndHooks& front = LumGetFrontEndHooks();
+    const LumFrontEndHooks saved = front;
+    static int s_Hidden;
+    s_Hidden = 0;
+    front.m_RequestFeedbackHide = [](bool) { ++s_Hidden; };
+    front.m_ReleaseFeedbackHide = [] { s_Hidden = std::max(s_Hidden - 1, 0); };
+    m_Town->SetCinematicMode(true);
+    m_Town->SetCinematicMode(true);
+    EXPECT_TRUE(m_App->m_CinematicMode);
+    EXPECT_EQ(s_Hidden, 1);
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    input.PressKey('A');
+    for (int i = 0; i < 14; ++i) m_Town->Update(0.05f), input.EndFrame(0.05f, 1920, 1080);
+    EXPECT_EQ(answers.m_Stops, 0) << "still holding";
+    m_Town->Update(0.05f);
+    EXPECT_EQ(answers.m_Stops, 1) << "at 0.75 s";
+    EXPECT_FALSE(m_Town->IsCinematic());
+    EXPECT_FALSE(m_App->m_CinematicMode);
+    EXPECT_EQ(s_Hidden, 0);
+    m_Town->SetCinematicMode(false);
+    EXPECT_EQ(s_Hidden, 0);
+    front = saved;
+    KryDungeonGame::Install(installed);
+}
+
+// Each arrival in the middle of the town frees the cards a boss held; a
+// hero past the first visit has the lower bar look for a waiting point.
+TEST_F(TownTest, ArrivingInTheMiddleFreesTheCardsABossHeldAndLooksForAWaitingPoint) {
+    Vek::RefPtr<KryGUILowerBar> bar(new KryGUILowerBar("Lower Bar", true));
+    m_Game->m_CardsTable = VekTest::MakeTable(
+        "ID;Class;Name;Klasa;Req;L1 Cost;L2 Cost;L3 Cost;CSpr;CMSprite;L1 Coold;L2 Coold;L3 Coold;L1 Effect;"
+        "L2 Effect;L3 Effect;Drop;\r\n"
+        "0;KrySpellCard;a;0;1;1;2;3;1;;1;1;1;0;0;0;0;\r\n",
+        "data\\kryvane_cards.csv");
+    m_Game->OnTablesChanged();
+    IKryCard* card = m_Hero->CreateCard(0);
+    ASSERT_NE(card, nullptr);
+    for (const bool visited : {false, true}) {
+        m_Hero->m_StateFlags[kTownVisited] = visited;
+        m_Town->RefreshFromCharacter();
+        m_Town->MoveToCameraFrame(kSnapHero);
+        Fly();
+        card->SetBossBlocked(true);
+        m_Hero->m_LevelUpPoints = 1;
+        bar->m_LevelUpGlowActive = false;
+        bar->m_RememberedPoints = 0;
+        m_Town->MoveToCameraFrame(kSnapTownMid);
+        Fly();
+        EXPECT_FALSE(card->IsBossBlocked()) << visited;
+        EXPECT_EQ(bar->m_LevelUpGlowActive, visited) << "only at the last step of the first visit";
+    }
 }
 
 // The markers over the townspeople: a new gossip, a service to buy; they
