@@ -515,6 +515,10 @@ void KryTownPortalObj::SpawnGoldRefund(KryDungeonBase* dungeon, s32 grade) {
     const f32 share = grade == 0 ? 0.33f : grade == 1 ? 0.5f : 0.66f;
     u32 n = u32(f32(m_GoldAtLeaving - c->m_Gold) * share);
     Vek::RandomEngine& random = Vek::GetRandomEngine();
+    // At most kMostPiles piles of 200 and a small rest: a fortune spent in
+    // the town (or a stored level's broken value) makes no million drops.
+    constexpr u32 kMostPiles = 50;
+    n = std::min<u32>(n, kMostPiles * 200 + 199);
     const u32 piles = n / 200;
     for (u32 i = 0; i < piles; ++i)
         for (int tries = 0; tries < 10; ++tries) {

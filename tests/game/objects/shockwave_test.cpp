@@ -406,6 +406,34 @@ TEST_F(Rings, TheTownPortalsGoldRefundFallsInDropsOf200AndTheRestAboveThePortal)
     EXPECT_TRUE(All<KryDropObj>().empty());
 }
 
+// A refund is at most fifty piles of 200 and a small rest: a fortune spent,
+// or a stored portal's huge gold, makes no million drops.
+TEST_F(Rings, ARefundIsAtMostFiftyPilesAndASmallRest) {
+    struct Case {
+        u32 m_AtLeaving;
+        size_t m_Drops;
+        u32 m_Total;
+    } const cases[] = {{500 + 20000, 50, 10000}, {500 + 20398, 51, 10199}, {0xFFFFFFFFu, 51, 10199}};
+    Vek::GetRandomEngine().Seed(5489u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_AtLeaving);
+        OnlyHero();
+        Vek::RefPtr<KryTownPortalObj> portal(new KryTownPortalObj);
+        portal->SetPos(600, 400);
+        m_Hero->m_Gold = 500;
+        std::vector<KryDropObj*> drops;
+        for (int returns = 0; returns < 200 && drops.empty(); ++returns) {
+            portal->m_GoldAtLeaving = c.m_AtLeaving;
+            portal->SpawnGoldRefund(m_Dungeon.Get(), 1);
+            drops = All<KryDropObj>();
+        }
+        EXPECT_EQ(drops.size(), c.m_Drops);
+        u32 total = 0;
+        for (const KryDropObj* d : drops) total += d->m_Value;
+        EXPECT_EQ(total, c.m_Total);
+    }
+}
+
 TEST_F(Rings, TheDemonicRingsFireStopsItsWidgetsEffectAndPoisonReachesOtherObjectsAsMonsters) {
     UseTable(&KryvaneGame::m_CardsTable, CardsTable({{"13", "KryDemonicRingCard", "Ring", "0", "1", "0", "0", "0", "0",
                                                       "0", "0", "1", "1", "1", "0", "0", "0", "1", "1"}}));
