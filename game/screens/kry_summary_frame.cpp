@@ -117,14 +117,16 @@ void DrawnByLauncher(Vek::GUIWidget* holder) {
     }
 }
 
-// The icons of ranks 0..17 of "textures\ranks.tex", by '0' + rank.
+// The icons of ranks 0..17 of "textures\ranks.tex", by '0' + rank: the
+// sheet's icons begin at sprite 1 (sprite 0 is the whole sheet), as the
+// ranks table's icon column numbers them.
 Vek::SpriteInfoArray* RankIcons() {
     constexpr u32 kRanks = 18;
     Vek::RefPtr<Vek::Texture> sheet = KrySelectScreen::LoadGuiTexture("textures\\ranks.tex");
     auto* icons = new Vek::SpriteInfo[kRanks];
     for (u32 i = 0; i < kRanks; ++i) {
         icons[i].m_Texture = sheet;
-        icons[i].m_Sprite = i;
+        icons[i].m_Sprite = i + 1;
         icons[i].m_SpacingAfter = 6;
         icons[i].m_OffsetY = -4;
     }
@@ -166,10 +168,7 @@ KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 30
     m_NextRankLabel = Label(this, "lbl_next_rank_val");
     m_RankIcons = RankIcons();
     if (m_RankNameLabel) m_RankNameLabel->SetSpriteInfoArray(m_RankIcons.Get());
-    Vek::GUIWidget* rankHolder = Part(Part(Part(this, "gr_score"), "gr_score_lbls"), "bar_setter");
-    DrawnByLauncher(rankHolder);
-    m_RankBar = Vek::VekCast<Vek::GUIProgressbar>(Part(rankHolder, "bar_rank"));
-    if (m_RankBar) m_RankBar->m_Enabled = false;
+    BindRankBar();
     Achievements(game);
     if (game && game->IsQuestGame()) QuestAchievements(*game);
     CollectRunAchievements();
@@ -589,6 +588,20 @@ Vek::Point3D_f32 Plus(Vek::Point3D_f32 a, const Vek::GUIWidget* w) {
 }
 
 }  // namespace
+
+void KrySummaryFrame::BindRankBar() {
+    Vek::GUIWidget* group = Part(this, "gr_score");
+    Vek::GUIWidget* lines = Part(group, "gr_score_lbls");
+    Vek::GUIWidget* holder = Part(lines, "bar_setter");
+    DrawnByLauncher(holder);
+    m_RankBar = Vek::VekCast<Vek::GUIProgressbar>(Part(holder, "bar_rank"));
+    if (!m_RankBar) return;
+    m_RankBar->m_Enabled = false;
+    const Vek::Point3D_f32 at =
+        Plus(Plus(Plus(Plus(Vek::Point3D_f32(m_Position.m_X, m_Position.m_Y, 0), group), lines), holder), m_RankBar);
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KrySummaryFrame -> the rank bar at %d %d",
+                          s32(at.m_X + m_RankBar->m_Size.m_X / 2), s32(at.m_Y + m_RankBar->m_Size.m_Y / 2));
+}
 
 void KrySummaryFrame::BindAvatarGroup() {
     Vek::GUIWidget* group = Part(this, "gr_avt");

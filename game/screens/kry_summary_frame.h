@@ -181,6 +181,8 @@ private:
     void BuildAchievementTooltip(const KrySummaryAchievement& entry, f32 x, f32 y);
     void StepResearch(f32 dt);
     void BindAvatarGroup();
+    // "bar_rank" in "gr_score" -> "gr_score_lbls" -> "bar_setter".
+    void BindRankBar();
     // The profile avatar shows the current avatar; the next-avatar sprite the
     // one under research.
     void ShowAvatars();

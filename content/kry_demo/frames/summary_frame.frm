@@ -145,7 +145,7 @@ widget GUIWidget "gr_score"
       Position = 0, 0, 0
       Size = 0, 0
       widget GUIProgressbar "bar_rank"
-        Position = 251, 474, 0
+        Position = 251, 482, 0
         Size = 200, 20
         Vertical = 0
         Max Progress = 100

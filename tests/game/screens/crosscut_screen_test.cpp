@@ -1024,7 +1024,7 @@ TEST_F(SummaryTest, ItsRankBarShowsTheScoresShareOfItsRankAndIsFullAtTheLast) {
     for (const char* label : {"lbl_score_val", "lbl_rank", "lbl_rank_val", "lbl_next_rank_val"})
         Child<Vek::GUITextWidget>(frame.Get(), label);
     auto* lines = Child<Vek::GUIWidget>(Child<Vek::GUIWidget>(frame.Get(), "gr_score"), "gr_score_lbls");
-    Child<Vek::GUIProgressbar>(Child<Vek::GUIDrawerSetterWidget>(lines, "bar_setter"), "bar_rank", 251, 474)
+    Child<Vek::GUIProgressbar>(Child<Vek::GUIDrawerSetterWidget>(lines, "bar_setter"), "bar_rank", 251, 482)
         ->SetMaxProgress(100);
     AddFile("frames\\summary_frame.proto_frm", KryTest::Exported(frame.Get()));
     // Rank 0 spans 0..100, rank 1 100..300, rank 2 300..600, rank 3 is the last.
@@ -1066,7 +1066,7 @@ TEST_F(SummaryTest, ItsRankBarShowsTheScoresShareOfItsRankAndIsFullAtTheLast) {
             summary->FindObject(VekString("lbl_rank_val"), Vek::GUITextWidget::StaticGetClass(), Vek::kGuiWidgets));
         ASSERT_TRUE(rankName && rankName->m_SpriteInfo);
         EXPECT_EQ(rankName->m_SpriteInfo->m_Count, 18u) << "the rank icons";
-        EXPECT_EQ(rankName->m_SpriteInfo->m_Entries[1].m_Sprite, 1u);
+        EXPECT_EQ(rankName->m_SpriteInfo->m_Entries[0].m_Sprite, 1u) << "the sheet's first icon, not the whole sheet";
         const bool last = c.score >= 600;
         if (last) {
             EXPECT_EQ(bar->m_FilterColor.m_Value, look->GetColor(1).m_Value);
