@@ -8,6 +8,7 @@
 #include "engine/core/root/string_utils.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font.h"
+#include "engine/graphics/textures/sprite_info.h"
 #include "engine/graphics/textures/texture.h"
 #include "engine/graphics/transforms.h"
 #include "engine/gui/base/gui_drawer.h"
@@ -16,6 +17,7 @@
 #include "engine/gui/gui_button.h"
 #include "engine/gui/gui_drawer_setter_widget.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/gui_progressbar.h"
 #include "engine/gui/gui_slider.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
@@ -105,6 +107,32 @@ RankSpan SpanOfRank(LumAvatarManager* avatars, s32 rank) {
     return {begins(rank + 1), begins(rank + 2)};
 }
 
+// The holder's children are drawn with the launcher's drawer (the game's
+// draws no bars).
+void DrawnByLauncher(Vek::GUIWidget* holder) {
+    auto* setter = Vek::VekCast<Vek::GUIDrawerSetterWidget>(holder);
+    if (LumGUIDrawer* launcher = LumGUIDrawer::Get(); setter && launcher) {
+        setter->m_CustomDrawer = launcher;
+        setter->m_CustomDrawerName = launcher->GetClass()->GetName();
+    }
+}
+
+// The icons of ranks 0..17 of "textures\ranks.tex", by '0' + rank: the
+// sheet's icons begin at sprite 1 (sprite 0 is the whole sheet), as the
+// ranks table's icon column numbers them.
+Vek::SpriteInfoArray* RankIcons() {
+    constexpr u32 kRanks = 18;
+    Vek::RefPtr<Vek::Texture> sheet = KrySelectScreen::LoadGuiTexture("textures\\ranks.tex");
+    auto* icons = new Vek::SpriteInfo[kRanks];
+    for (u32 i = 0; i < kRanks; ++i) {
+        icons[i].m_Texture = sheet;
+        icons[i].m_Sprite = i + 1;
+        icons[i].m_SpacingAfter = 6;
+        icons[i].m_OffsetY = -4;
+    }
+    return new Vek::SpriteInfoArray(icons, kRanks);
+}
+
 constexpr f32 kSemitone = 1.0594631f;
 constexpr s32 kMaxStamped = 6;
 
@@ -138,6 +166,9 @@ KrySummaryFrame::KrySummaryFrame(const VekString& name) : Vek::GUIFrame(name, 30
     m_RankLabel = Label(this, "lbl_rank");
     m_RankNameLabel = Label(this, "lbl_rank_val");
     m_NextRankLabel = Label(this, "lbl_next_rank_val");
+    m_RankIcons = RankIcons();
+    if (m_RankNameLabel) m_RankNameLabel->SetSpriteInfoArray(m_RankIcons.Get());
+    BindRankBar();
     Achievements(game);
     if (game && game->IsQuestGame()) QuestAchievements(*game);
     CollectRunAchievements();
@@ -298,15 +329,36 @@ void KrySummaryFrame::ShowScore() {
     if (m_MaxRank || rows == 0) {
         SetText(m_RankNameLabel, VekString());
         SetText(m_NextRankLabel, VekString());
+        ShowRankBar(m_MaxRank ? 100.0f : 0.0f, VekString());
         return;
     }
     // The rank's span of the level table, and how far the shown score is into it.
     const RankSpan ofRank = SpanOfRank(avatars, rank);
-    const f32 b0 = ofRank.m_Begin, span = ofRank.m_Next - b0;
-    SetText(m_RankNameLabel, root->GetString(avatars->GetRankName()));
-    const s32 left = std::max(0, s32(span - (m_Shown - b0)));
+    const f32 b0 = ofRank.m_Begin, span = ofRank.m_Next - b0, into = m_Shown - b0;
+    char icon[4] = {'\\', 's', char('0' + rank), 0};
+    SetText(m_RankNameLabel, VekString(icon) + " " + root->GetString(avatars->GetRankName()));
+    const s32 left = std::max(0, s32(span - into));
     SetText(m_NextRankLabel,
             Vek::FormatText(root->GetString(VekString("wnd_summary_score_togo")), 1, Vek::IntToString(left)));
+    ShowRankBar(
+        span > 0 && into >= 0 ? 100.0f * into / span : 0.0f,
+        Vek::FormatText(root->GetString(VekString("wnd_summary_rank_prg_ttip")), 1, Vek::IntToString(s32(span))));
+}
+
+// At the last rank the bar is full in the drawer's first colour, without a
+// tooltip and without glow.
+void KrySummaryFrame::ShowRankBar(f32 percent, const VekString& tooltip) {
+    Vek::GUIProgressbar* bar = m_RankBar;
+    if (!bar) return;
+    const u32 top = bar->GetMaxProgress();
+    if (m_MaxRank) {
+        bar->SetProgress(std::min(top, 100u));
+        if (Vek::IGUIDrawer* drawer = Vek::IGUIDrawer::GetCurrentIfSet()) bar->m_FilterColor = drawer->GetColor(1);
+    } else {
+        bar->SetProgress(std::min(u32(percent), top - 1));
+    }
+    bar->SetTooltipText(tooltip);
+    bar->m_GlowEnabled = !m_MaxRank && m_Target > m_Shown;
 }
 
 namespace {
@@ -537,6 +589,20 @@ Vek::Point3D_f32 Plus(Vek::Point3D_f32 a, const Vek::GUIWidget* w) {
 
 }  // namespace
 
+void KrySummaryFrame::BindRankBar() {
+    Vek::GUIWidget* group = Part(this, "gr_score");
+    Vek::GUIWidget* lines = Part(group, "gr_score_lbls");
+    Vek::GUIWidget* holder = Part(lines, "bar_setter");
+    DrawnByLauncher(holder);
+    m_RankBar = Vek::VekCast<Vek::GUIProgressbar>(Part(holder, "bar_rank"));
+    if (!m_RankBar) return;
+    m_RankBar->m_Enabled = false;
+    const Vek::Point3D_f32 at =
+        Plus(Plus(Plus(Plus(Vek::Point3D_f32(m_Position.m_X, m_Position.m_Y, 0), group), lines), holder), m_RankBar);
+    Vek::Root::Get()->Log(Vek::kLogInfo, "KrySummaryFrame -> the rank bar at %d %d",
+                          s32(at.m_X + m_RankBar->m_Size.m_X / 2), s32(at.m_Y + m_RankBar->m_Size.m_Y / 2));
+}
+
 void KrySummaryFrame::BindAvatarGroup() {
     Vek::GUIWidget* group = Part(this, "gr_avt");
     if (!group) {
@@ -556,12 +622,8 @@ void KrySummaryFrame::BindAvatarGroup() {
     }
     m_NextAvatarValue = Vek::VekCast<Vek::GUITextWidget>(Part(m_ResearchGroup, "lbl_next_avt_val"));
     m_ToNextLabel = Vek::VekCast<Vek::GUITextWidget>(Part(m_ResearchGroup, "lbl_to_next"));
-    // The bar's holder draws it with the launcher's drawer.
-    auto* setter = Vek::VekCast<Vek::GUIDrawerSetterWidget>(Part(m_ResearchGroup, "next_avt_look"));
-    if (LumGUIDrawer* launcher = LumGUIDrawer::Get(); setter && launcher) {
-        setter->m_CustomDrawer = launcher;
-        setter->m_CustomDrawerName = launcher->GetClass()->GetName();
-    }
+    Vek::GUIWidget* setter = Part(m_ResearchGroup, "next_avt_look");
+    DrawnByLauncher(setter);
     m_ResearchBar = Vek::VekCast<Vek::GUISlider>(Part(setter, "next_avt"));
     if (m_ResearchBar) {
         m_ResearchBar->m_Table = false;
@@ -896,6 +958,7 @@ void KrySummaryFrame::BuildTodoPage() {
     m_NextAvatar = m_NextAvatarFrame = nullptr;
     m_NextAvatarValue = m_ToNextLabel = nullptr;
     m_ResearchBar = nullptr;
+    m_RankBar = nullptr;
     Import(0, path);
     SetName(name);
     CenterFrame();

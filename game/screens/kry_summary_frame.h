@@ -12,11 +12,13 @@
 
 namespace Vek {
 class EffectInstObj;
+class GUIProgressbar;
 class GUISlider;
 class GUISpriteWidget;
 class GUITextWidget;
 class GUIWidget;
 class Sound;
+class SpriteInfoArray;
 class Texture;
 }  // namespace Vek
 class KryCharacter;
@@ -154,6 +156,9 @@ class KrySummaryFrame : public Vek::GUIFrame, public Vek::SingletonEx<KrySummary
     // "next_avt": how far the research is towards the next avatar, drawn in
     // the launcher's look; full when every avatar is unlocked.
     Vek::GUISlider* m_ResearchBar = nullptr;
+    // "bar_rank" in its holder "bar_setter": how far the shown score is into
+    // its rank, drawn in the launcher's look; full at the last rank.
+    Vek::GUIProgressbar* m_RankBar = nullptr;
     Vek::Point3D_f32 AvatarHolderPos() const;
     Vek::Point3D_f32 NextAvatarPos() const;
     // The avatar the next-avatar sprite shows, -1 before any.
@@ -176,6 +181,8 @@ private:
     void BuildAchievementTooltip(const KrySummaryAchievement& entry, f32 x, f32 y);
     void StepResearch(f32 dt);
     void BindAvatarGroup();
+    // "bar_rank" in "gr_score" -> "gr_score_lbls" -> "bar_setter".
+    void BindRankBar();
     // The profile avatar shows the current avatar; the next-avatar sprite the
     // one under research.
     void ShowAvatars();
@@ -192,6 +199,7 @@ private:
     void Skip();
     void StepScore(f32 dt);
     void ShowScore();
+    void ShowRankBar(f32 percent, const VekString& tooltip);
     // The close's effects, once: the game closed, the next one begun.
     void Finish();
 
@@ -199,6 +207,8 @@ private:
     Vek::GUITextWidget* m_RankLabel = nullptr;
     Vek::GUITextWidget* m_RankNameLabel = nullptr;
     Vek::GUITextWidget* m_NextRankLabel = nullptr;
+    // The rank icons of the rank's name, one per rank below the last.
+    Vek::RefPtr<Vek::SpriteInfoArray> m_RankIcons;
     Vek::RefPtr<Vek::Texture> m_GuiTexture;
     Vek::RefPtr<Vek::Texture> m_AchievementTexture;
     Vek::RefPtr<Vek::Sound> m_PointsLoop;

@@ -255,8 +255,9 @@ TEST_F(GameRun, AClickOnAMonsterOutOfReachWalksTheHeroUpToStrikeIt) {
 // The first game played from its first level down each level's stairs: the
 // crosscut leads into the next level until the last one's stairs, where its
 // way down closes the game through the run's summary; the summary's count
-// stamps the badges (one answers the pointer with its tooltip), and the
-// to-do page's way to the town leads back up to the town.
+// stamps the badges (one answers the pointer with its tooltip, as do the
+// profile's avatar and the rank bar), and the to-do page's way to the town
+// leads back up to the town.
 TEST_F(GameRun, TheFirstGamesLevelsDownTheirStairsEndInTheSummaryWhoseWayToTheTownLeadsThere) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
@@ -308,15 +309,18 @@ TEST_F(GameRun, TheFirstGamesLevelsDownTheirStairsEndInTheSummaryWhoseWayToTheTo
             Settle();
             std::this_thread::sleep_for(std::chrono::milliseconds(1200));
             Keep(Still(display, window), "summary_badge_tooltip");
-            // And the profile's avatar shows its own.
-            const size_t avatar = log.find("KrySummaryFrame -> the profile avatar at ", end);
-            if (avatar != std::string::npos &&
-                std::sscanf(log.c_str() + avatar, "KrySummaryFrame -> the profile avatar at %d %d", &x, &y) == 2) {
+            // And the profile's avatar shows its own, and the rank bar its rank's span.
+            auto pointAt = [&](const std::string& where, const char* shot) {
+                const size_t line = log.find(where, end);
+                if (line == std::string::npos || std::sscanf(log.c_str() + line + where.size(), "%d %d", &x, &y) != 2)
+                    return;
                 MoveTo(display, WindowPixel(x), WindowPixel(y));
                 Settle();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-                Keep(Still(display, window), "summary_avatar_tooltip");
-            }
+                Keep(Still(display, window), shot);
+            };
+            pointAt("KrySummaryFrame -> the profile avatar at ", "summary_avatar_tooltip");
+            pointAt("KrySummaryFrame -> the rank bar at ", "summary_rank_tooltip");
         }
     };
     ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, end, seen, true)) << Log().substr(end);

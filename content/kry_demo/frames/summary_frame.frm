@@ -9,6 +9,8 @@
 # at 515..575, 313..373; the code frames it with the launcher's avatar
 # frame), and below, the research's bar "next_avt", which the code draws
 # with the launcher's drawer through its holder "next_avt_look".
+# "gr_score": under the rank's lines the rank's bar "bar_rank", which the
+# code draws with the launcher's drawer through its holder "bar_setter".
 frame "summary_frame"
 Size = 702, 880
 Label = wnd_summary_title
@@ -129,6 +131,26 @@ widget GUIWidget "gr_avt"
         Knob Size = 0
         Enabled = 0
         Filter Color = 100, 200, 100, 255
+      end
+    end
+  end
+end
+widget GUIWidget "gr_score"
+  Position = 0, 0, 0
+  Size = 0, 0
+  widget GUIWidget "gr_score_lbls"
+    Position = 0, 0, 0
+    Size = 0, 0
+    widget GUIDrawerSetterWidget "bar_setter"
+      Position = 0, 0, 0
+      Size = 0, 0
+      widget GUIProgressbar "bar_rank"
+        Position = 251, 482, 0
+        Size = 200, 20
+        Vertical = 0
+        Max Progress = 100
+        Enabled = 0
+        Filter Color = 235, 180, 70, 255
       end
     end
   end

@@ -11,6 +11,7 @@
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_drawer_setter_widget.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/gui_progressbar.h"
 #include "engine/gui/gui_slider.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
@@ -556,11 +557,11 @@ protected:
     u32 Level(u32 achievement) { return m_Achievements->GetRecord(achievement)->m_Level; }
     // A new avatar manager over avatars of tier n costing n x 100 (the
     // researched avatar 2 is of tier 3) and three ranks.
-    void AvatarTiers() {
+    void AvatarTiers(const char* ranks = "Xp;Sprite;\n0;0;\n100;1;\n300;2;\n") {
         std::string avatars = "Row;Score;Game;\n";
         for (int n = 1; n <= 253; ++n) avatars += std::to_string(n) + ";" + std::to_string(n * 100) + ";1;\n";
         AddFile("data\\launcher_avatars.csv", avatars);
-        AddFile("data\\launcher_ranks.csv", "Xp;Sprite;\n0;0;\n100;1;\n300;2;\n");
+        AddFile("data\\launcher_ranks.csv", ranks);
         m_Avatars = nullptr;
         m_Avatars = new LumAvatarManager;
     }
@@ -1003,6 +1004,77 @@ TEST_F(SummaryTest, ItsResearchBarShowsTheWayToTheNextAvatarAndIsFullWithNoneLef
         for (int i = 0; i < 60; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
         EXPECT_EQ(summary->m_Ripe, !noneLeft);
         EXPECT_EQ(bar->GetValue(), 99u) << "full at the next avatar's cost";
+        m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
+        m_Summary = nullptr;
+    }
+}
+
+// The rank bar, in the launcher's look: the shown score's share of its
+// rank's span with the span in its tooltip and the rank's icon beside its
+// name; full without a tooltip at the last rank.
+TEST_F(SummaryTest, ItsRankBarShowsTheScoresShareOfItsRankAndIsFullAtTheLast) {
+    using KryTest::Child;
+    Vek::RefPtr<LumGUIDrawer> launcher(new LumGUIDrawer());
+    Vek::RefPtr<KryGUIDrawer> look(new KryGUIDrawer());
+    Vek::ScopedGUIDrawer current(look.Get());
+    AddStrings(
+        "wnd_summary_rank_prg_ttip = \"Span \\1\"\nwnd_summary_score_togo = \"\\1 to go\"\n"
+        "rank_0 = \"Torchbearer\"\nrank_2 = \"Knight\"\n");
+    Vek::RefPtr<Vek::GUIFrame> frame(new Vek::GUIFrame("summary_frame", 702, 880, 0));
+    for (const char* label : {"lbl_score_val", "lbl_rank", "lbl_rank_val", "lbl_next_rank_val"})
+        Child<Vek::GUITextWidget>(frame.Get(), label);
+    auto* lines = Child<Vek::GUIWidget>(Child<Vek::GUIWidget>(frame.Get(), "gr_score"), "gr_score_lbls");
+    Child<Vek::GUIProgressbar>(Child<Vek::GUIDrawerSetterWidget>(lines, "bar_setter"), "bar_rank", 251, 482)
+        ->SetMaxProgress(100);
+    AddFile("frames\\summary_frame.proto_frm", KryTest::Exported(frame.Get()));
+    // Rank 0 spans 0..100, rank 1 100..300, rank 2 300..600, rank 3 is the last.
+    struct Case {
+        u32 score;
+        u32 percent;
+        const char* name;
+        const char* tooltip;
+        const char* toGo;
+    } cases[] = {
+        {400, 33, "\\s2 Knight", "Span 300", "200 to go"},
+        {300, 0, "\\s2 Knight", "Span 300", "300 to go"},
+        {50, 50, "\\s0 Torchbearer", "Span 100", "50 to go"},
+        {600, 100, "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.score);
+        AvatarTiers("Xp;Sprite;\n0;0;\n100;1;\n300;2;\n600;3;\n");
+        m_Avatars->m_ExperiencePoints = c.score;
+        KrySummaryFrame* summary = Open({});
+        Vek::GUIProgressbar* bar = summary->m_RankBar;
+        ASSERT_TRUE(bar);
+        Vek::Object* holder = summary;
+        for (const char* name : {"gr_score", "gr_score_lbls", "bar_setter"})
+            if (holder) holder = holder->FindObject(VekString(name), nullptr, Vek::kGuiWidgets);
+        ASSERT_TRUE(Vek::VekCast<Vek::GUIDrawerSetterWidget>(holder));
+        EXPECT_EQ(Vek::VekCast<Vek::GUIDrawerSetterWidget>(holder)->GetCustomDrawer(), launcher.Get())
+            << "drawn by the launcher's drawer";
+        EXPECT_EQ(bar->GetProgress(), c.percent);
+        EXPECT_EQ(std::string(bar->GetTooltipText().c_str()), c.tooltip);
+        auto text = [&](const char* name) {
+            auto* label = Vek::VekCast<Vek::GUITextWidget>(
+                summary->FindObject(VekString(name), Vek::GUITextWidget::StaticGetClass(), Vek::kGuiWidgets));
+            return label ? std::string(label->GetLabel().c_str()) : std::string("(none)");
+        };
+        EXPECT_EQ(text("lbl_rank_val"), c.name);
+        EXPECT_EQ(text("lbl_next_rank_val"), c.toGo);
+        auto* rankName = Vek::VekCast<Vek::GUITextWidget>(
+            summary->FindObject(VekString("lbl_rank_val"), Vek::GUITextWidget::StaticGetClass(), Vek::kGuiWidgets));
+        ASSERT_TRUE(rankName && rankName->m_SpriteInfo);
+        EXPECT_EQ(rankName->m_SpriteInfo->m_Count, 18u) << "the rank icons";
+        EXPECT_EQ(rankName->m_SpriteInfo->m_Entries[0].m_Sprite, 1u) << "the sheet's first icon, not the whole sheet";
+        const bool last = c.score >= 600;
+        if (last) {
+            EXPECT_EQ(bar->m_FilterColor.m_Value, look->GetColor(1).m_Value);
+        }
+        for (int i = 0; i < 30 && summary->m_Phase == KrySummaryFrame::kPause; ++i) summary->UpdateAt(0.05f, 0, 0, 0);
+        summary->UpdateAt(0.05f, 0, 0, 0);
+        EXPECT_EQ(bar->m_GlowEnabled, !last) << "it glows while points flow in";
+        EXPECT_GE(bar->GetProgress(), c.percent) << "it follows the count";
         m_Hud->RemoveObject(m_Summary.Get(), VEK_GROUP_MULTIPLE);
         m_Summary = nullptr;
     }
