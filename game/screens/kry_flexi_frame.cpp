@@ -226,6 +226,9 @@ KryFlexiDiceTooltip::KryFlexiDiceTooltip(s32 cost)
     }
     m_Cost.Reset(FindChild<Vek::GUIWidget>(this, "cost"));
     m_Warn.Reset(FindChild<Vek::GUIWidget>(this, "warn"));
+    // The price's trailing code is the game drawer's gold icon.
+    if (m_Cost.Get() && KryGUIDrawerBase::s_Instance)
+        m_Cost.Get()->SetSpriteInfoArray(KryGUIDrawerBase::s_Instance->GetInlineIcons());
     ShowCost();
 }
 
