@@ -1064,6 +1064,8 @@ void KryFlexiFrame::CreateDiceButton() {
     m_DiceButton->m_Enabled = false;
     Vek::RefPtr<KryGUIButtonParam> style(new KryGUIButtonParam(VekString("style")));
     style->m_ButtonType = 4;
+    // Drawn at once: the frame's later pass clips to the frame, and the dice stands beside it.
+    style->m_ForceDrawBelow = true;
     if (Vek::RefPtr<Vek::Texture> sheet = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex")) {
         style->SetTexture(sheet.Get());
         if (sheet->GetSpriteCount() > 230) style->SetSpriteId(230);

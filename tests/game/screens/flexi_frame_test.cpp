@@ -624,6 +624,11 @@ TEST_F(FlexiFrameTest, TheDiceStandsOverTheFirstChamberAndADaredevilPaysForIt) {
     ASSERT_TRUE(cost);
     EXPECT_EQ(std::string(cost->GetLabel().c_str()), "10000\\s=");
     EXPECT_EQ(cost->GetSpriteInfoArray(), drawer->GetInlineIcons());
+    // The dice stands beside the frame: drawn at once, not in the frame's pass
+    // (which clips to the frame).
+    drawer->DrawButton(frame->m_DiceButton.Get(), 0, 0, 0, 0, nullptr);
+    EXPECT_TRUE(drawer->m_DeferredWidgets.empty()) << "the dice drawn at once";
+    drawer->m_DeferredWidgets.clear();
     // A box under the dice: no title over the price, nothing behind it dimmed,
     // no input taken from the frame.
     EXPECT_EQ(frame->m_DiceTooltip->GetDisplayLabel(), "");
