@@ -226,6 +226,9 @@ KryFlexiDiceTooltip::KryFlexiDiceTooltip(s32 cost)
     }
     m_Cost.Reset(FindChild<Vek::GUIWidget>(this, "cost"));
     m_Warn.Reset(FindChild<Vek::GUIWidget>(this, "warn"));
+    // The price's trailing code is the game drawer's gold icon.
+    if (m_Cost.Get() && KryGUIDrawerBase::s_Instance)
+        m_Cost.Get()->SetSpriteInfoArray(KryGUIDrawerBase::s_Instance->GetInlineIcons());
     ShowCost();
 }
 
@@ -1061,6 +1064,8 @@ void KryFlexiFrame::CreateDiceButton() {
     m_DiceButton->m_Enabled = false;
     Vek::RefPtr<KryGUIButtonParam> style(new KryGUIButtonParam(VekString("style")));
     style->m_ButtonType = 4;
+    // Drawn at once: the frame's later pass clips to the frame, and the dice stands beside it.
+    style->m_ForceDrawBelow = true;
     if (Vek::RefPtr<Vek::Texture> sheet = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex")) {
         style->SetTexture(sheet.Get());
         if (sheet->GetSpriteCount() > 230) style->SetSpriteId(230);

@@ -1,5 +1,6 @@
 # The freeplay choices of the game-length frame ("frames\flexiframe_freeplay.proto_frm"):
-# the tileset entries and the four difficulty buttons, each with its lock.
+# the tileset entries (a button, its name below it) and the four difficulty
+# buttons, each with its lock.
 frame "flexiframe_freeplay"
 Size = 540, 640
 Label = cc_flexi_fp_title
@@ -14,12 +15,12 @@ widget GUIWidget "tilesets"
     Size = 150, 90
     widget GUIButton "btn"
       Position = 0, 0, 0
-      Size = 150, 90
+      Size = 150, 50
       Font = fonts\fontin15ptbold.vek_fnt
     end
     widget GUITextWidget "label"
-      Position = 0, 50, 0
-      Size = 150, 36
+      Position = 0, 58, 0
+      Size = 150, 30
       Font = fonts\fontin11pt.vek_fnt
       Color = 205, 186, 146, 255
       Horizontal align = 2
@@ -38,12 +39,12 @@ widget GUIWidget "tilesets"
     Size = 150, 90
     widget GUIButton "btn"
       Position = 0, 0, 0
-      Size = 150, 90
+      Size = 150, 50
       Font = fonts\fontin15ptbold.vek_fnt
     end
     widget GUITextWidget "label"
-      Position = 0, 50, 0
-      Size = 150, 36
+      Position = 0, 58, 0
+      Size = 150, 30
       Font = fonts\fontin11pt.vek_fnt
       Color = 205, 186, 146, 255
       Horizontal align = 2
@@ -62,12 +63,12 @@ widget GUIWidget "tilesets"
     Size = 150, 90
     widget GUIButton "btn"
       Position = 0, 0, 0
-      Size = 150, 90
+      Size = 150, 50
       Font = fonts\fontin15ptbold.vek_fnt
     end
     widget GUITextWidget "label"
-      Position = 0, 50, 0
-      Size = 150, 36
+      Position = 0, 58, 0
+      Size = 150, 30
       Font = fonts\fontin11pt.vek_fnt
       Color = 205, 186, 146, 255
       Horizontal align = 2

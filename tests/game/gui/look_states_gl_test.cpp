@@ -21,6 +21,7 @@
 #include "game/gui/dialogs/kry_gui_shortcuts.h"
 #include "game/gui/kry_icon_helper.h"
 #include "game/gui/look/kry_gui_drawer_base.h"
+#include "game/gui/look/kry_gui_params.h"
 #include "game/gui/widgets/kry_gui_list_box.h"
 #include "tests/engine/gui/gui_test_support.h"
 #include "tests/game/gui/look_fixture.h"
@@ -383,6 +384,36 @@ TEST_F(LookStates, TheShortcutHelpAndTheInputGlyphsInAText) {
     EXPECT_EQ(CountIn(px, 250, 480, 500, 520, red), 0);
     UsePad(false);
     m_Drawer->PrepareInlineIcons(0);
+}
+
+// The game-length frame's freeplay pieces in the built content: the dice
+// button shows its die, and each tileset's name sits below its button, where
+// the button's face does not cover it.
+TEST_F(LookStates, TheFreeplayDiceShowsItsDieAndTheTilesetNamesStandClear) {
+    RefPtr<GUIButton> dice(new GUIButton("btn_randomize", 380, 80, 0, 0, 1, true, false, 40, 40));
+    RefPtr<KryGUIButtonParam> style(new KryGUIButtonParam("style"));
+    style->m_ButtonType = 4;
+    style->SetTexture(m_Drawer->GetSkin());
+    style->SetSpriteId(230);
+    dice->InsertObject(style.Get(), kGuiWidgets, 1);
+    std::vector<u32> px = Picture([&] { dice->RenderAt(0, 0, 0, 0, nullptr); }, "look_freeplay_dice");
+    auto face = [](u32 p) { return ((p >> 16) & 255) > 225 && ((p >> 8) & 255) > 210 && (p & 255) > 170; };
+    EXPECT_GT(CountIn(px, 380, 80, 420, 130, face), 150) << "the die's light face";
+
+    RefPtr<GUIFrame> frame(new GUIFrame("check"));
+    ASSERT_TRUE(frame->Import(0, "frames\\flexiframe_freeplay.proto_frm"));
+    Object* tilesets = frame->FindObject("tilesets", nullptr, VEK_GROUP_MULTIPLE);
+    ASSERT_TRUE(tilesets);
+    for (const char* name : {"maze", "catacombs", "hell"}) {
+        auto* entry = VekCast<GUIWidget>(tilesets->FindObject(name, nullptr, VEK_GROUP_MULTIPLE));
+        ASSERT_TRUE(entry) << name;
+        auto* button = VekCast<GUIWidget>(entry->FindObject("btn", nullptr, VEK_GROUP_MULTIPLE));
+        auto* label = VekCast<GUIWidget>(entry->FindObject("label", nullptr, VEK_GROUP_MULTIPLE));
+        ASSERT_TRUE(button && label) << name;
+        EXPECT_GE(label->m_Position.m_Y, button->m_Position.m_Y + button->m_Size.m_Y) << name << ": the name below";
+        EXPECT_LE(label->m_Position.m_Y + label->m_Size.m_Y, entry->m_Size.m_Y) << name << ": within its entry";
+        EXPECT_GE(label->m_Size.m_Y, 24) << name << ": a line of the name";
+    }
 }
 
 }  // namespace

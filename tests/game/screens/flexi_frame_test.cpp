@@ -15,6 +15,7 @@
 #include "game/app/character/kry_game_data.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/gui/look/kry_gui_drawer.h"
 #include "game/gui/look/kry_gui_params.h"
 #include "game/gui/widgets/kry_flying_sprite.h"
 #include "game/gui/widgets/kry_gui_game_progress_bar.h"
@@ -610,6 +611,7 @@ TEST_F(FlexiFrameTest, TheDiceStandsOverTheFirstChamberAndADaredevilPaysForIt) {
         Child<Vek::GUITextWidget>(file.Get(), "warn")->m_Color = Vek::Color(0x00FFFFFFu);
         return Exported(file.Get());
     }());
+    Vek::RefPtr<KryGUIDrawer> drawer(new KryGUIDrawer());
     KryFlexiFrame* frame = GoDown();
     ASSERT_TRUE(frame);
     EXPECT_FALSE(Send(frame, KryFlexiFrame::kDifficulty0 + 3));
@@ -617,6 +619,16 @@ TEST_F(FlexiFrameTest, TheDiceStandsOverTheFirstChamberAndADaredevilPaysForIt) {
     ASSERT_TRUE(frame->m_DiceButton);
     ASSERT_TRUE(frame->m_DiceTooltip);
     EXPECT_EQ(frame->m_DiceTooltip->m_ShownCost, 10000);
+    // The price's code draws the drawer's gold icon.
+    Vek::GUIWidget* cost = frame->m_DiceTooltip->m_Cost.Get();
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(std::string(cost->GetLabel().c_str()), "10000\\s=");
+    EXPECT_EQ(cost->GetSpriteInfoArray(), drawer->GetInlineIcons());
+    // The dice stands beside the frame: drawn at once, not in the frame's pass
+    // (which clips to the frame).
+    drawer->DrawButton(frame->m_DiceButton.Get(), 0, 0, 0, 0, nullptr);
+    EXPECT_TRUE(drawer->m_DeferredWidgets.empty()) << "the dice drawn at once";
+    drawer->m_DeferredWidgets.clear();
     // A box under the dice: no title over the price, nothing behind it dimmed,
     // no input taken from the frame.
     EXPECT_EQ(frame->m_DiceTooltip->GetDisplayLabel(), "");
