@@ -27,6 +27,7 @@
 #include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_flexi_slider.h"
 #include "game/screens/kry_notice_frames.h"
+#include "game/screens/kry_select_screen.h"
 #include "game/screens/kry_small_dialogs.h"
 #include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_message_box.h"
@@ -42,6 +43,16 @@ VEK_IMPLEMENT_CLASS(KryFlexiDiceTooltip, "KryFlexiDiceTooltip",
                     Vek::ClassSpec<KryFlexiDiceTooltip>().Base<Vek::GUIFrame>())
 
 namespace {
+
+// The tileset names' inline icon: the sheet's sprite 148, a little faded.
+Vek::SpriteInfoArray* TilesetIcon() {
+    Vek::RefPtr<Vek::Texture> sheet = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
+    auto* icon = new Vek::SpriteInfo[1];
+    icon[0].m_Texture = sheet;
+    icon[0].m_Sprite = 148;
+    icon[0].m_Color = Vek::Color(0xbeffffffu);
+    return new Vek::SpriteInfoArray(icon, 1);
+}
 
 template <class T>
 T* FindChild(Vek::GUIWidget* parent, const char* name) {
@@ -225,6 +236,8 @@ KryFlexiDiceTooltip::KryFlexiDiceTooltip(s32 cost)
         InsertObject(look.Get(), Vek::kGuiWidgets, 1);
     }
     m_Cost.Reset(FindChild<Vek::GUIWidget>(this, "cost"));
+    if (auto* cost = Vek::VekCast<Vek::GUITextWidget>(m_Cost.Get()); cost && KryGUIDrawerBase::s_Instance)
+        cost->SetFont(KryGUIDrawerBase::s_Instance->GetFont(0));
     m_Warn.Reset(FindChild<Vek::GUIWidget>(this, "warn"));
     // The price's trailing code is the game drawer's gold icon.
     if (m_Cost.Get() && KryGUIDrawerBase::s_Instance)
@@ -415,6 +428,7 @@ void KryFlexiFrame::BuildLengthSection() {
     m_StartButton.Reset(FindChild<Vek::GUIButton>(this, "btn_start"));
     if (Vek::GUIButton* start = m_StartButton.Get()) {
         start->SetEventID(kStart);
+        if (KryGUIDrawerBase* drawer = KryGUIDrawerBase::s_Instance) start->SetFont(drawer->GetFont(0));
         if (m_Layout == 0) start->m_Position.m_X = std::ceil((m_Size.m_X - start->m_Size.m_X) * 0.5f);
     }
     if (Vek::GUIButton* back = FindChild<Vek::GUIButton>(this, "btn_back")) {
@@ -444,6 +458,7 @@ void KryFlexiFrame::BuildFreeplayLayout() {
             button->SetEventID(kTileset0 + t);
             button->SetLabel(VekString());
         }
+        if (Vek::GUIWidget* label = FindChild<Vek::GUIWidget>(entry, "label")) label->SetSpriteInfoArray(TilesetIcon());
     }
     m_TilesetAtBuild = game ? std::max<s8>(game->GetTileset(), 0) : 0;
     SelectTileset(m_TilesetAtBuild);

@@ -570,6 +570,13 @@ TEST_F(FlexiFrameTest, FreeplayChoosesTheDifficultyAndWarnsTheDaredevil) {
             entry->FindObject(VekString("btn"), Vek::GUIButton::StaticGetClass(), VEK_GROUP_MULTIPLE));
         ASSERT_TRUE(button);
         EXPECT_EQ(button->GetDisplayLabel(), "") << entry->GetName();
+        // Its name's inline icon is the sheet's sprite 148, a little faded.
+        auto* label = entry->FindObject(VekString("label"), Vek::GUIWidget::StaticGetClass(), VEK_GROUP_MULTIPLE);
+        ASSERT_TRUE(label);
+        const Vek::SpriteInfoArray* icons = Vek::VekCast<Vek::GUIWidget>(label)->GetSpriteInfoArray();
+        ASSERT_TRUE(icons && icons->m_Count == 1) << entry->GetName();
+        EXPECT_EQ(icons->m_Entries[0].m_Sprite, 148u);
+        EXPECT_EQ(icons->m_Entries[0].m_Color, Vek::Color(0xbeffffffu));
     }
     auto warning = [this] {
         return m_Hud->FindObject(VekString("loosing_daredevil"), LumMessageBox2::StaticGetClass(), VEK_GROUP_MULTIPLE);
@@ -624,6 +631,9 @@ TEST_F(FlexiFrameTest, TheDiceStandsOverTheFirstChamberAndADaredevilPaysForIt) {
     ASSERT_TRUE(cost);
     EXPECT_EQ(std::string(cost->GetLabel().c_str()), "10000\\s=");
     EXPECT_EQ(cost->GetSpriteInfoArray(), drawer->GetInlineIcons());
+    // In the drawer's main font.
+    ASSERT_TRUE(drawer->GetFont(0));
+    EXPECT_EQ(Vek::VekCast<Vek::GUITextWidget>(cost)->GetFont(), drawer->GetFont(0));
     // The dice stands beside the frame: drawn at once, not in the frame's pass
     // (which clips to the frame).
     drawer->DrawButton(frame->m_DiceButton.Get(), 0, 0, 0, 0, nullptr);
