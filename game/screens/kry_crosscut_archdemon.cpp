@@ -5,6 +5,7 @@
 #include "engine/core/root/root.h"
 #include "engine/particles/effect_inst_obj.h"
 #include "engine/particles/effect_manager.h"
+#include "engine/platform/media/sound.h"
 #include "engine/platform/media/sound_manager.h"
 #include "engine/platform/media/sound_stream.h"
 #include "game/app/character/kry_character.h"
@@ -14,6 +15,7 @@
 #include "game/screens/kry_crosscut_screen.h"
 #include "launcher/core/lum_app.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -45,9 +47,19 @@ void KryCrosscutScreen::SetupHellBottom() {
         m_Archdemon = nullptr;
         m_ArchdemonShown = false;
         for (Vek::RefPtr<Vek::EffectInstObj>& flame : m_Flames) flame = nullptr;
+        m_Smoke = nullptr;
+        SetupFireSound();
         return;
     }
-    if (Vek::EffectManager* effects = Vek::EffectManager::Get())
+    Vek::EffectManager* effects = Vek::EffectManager::Get();
+    if (effects && !m_Smoke) {
+        m_Smoke = effects->CreateObjInstance(VekString("effects\\hell_smoke.vek"), VekString("smoke_fx"), 0, 0, 0,
+                                             false, false);
+        // Already risen when the screen first shows.
+        if (m_Smoke)
+            for (s32 i = 0; i < 21; ++i) m_Smoke->Update(0.1f);
+    }
+    if (effects)
         for (s32 i = 0; i < 5; ++i)
             if (!m_Flames[i]) {
                 char name[16];
@@ -75,6 +87,36 @@ void KryCrosscutScreen::SetupHellBottom() {
     m_LaughDuration = 4.0f;
     m_LaughTimer = -1;
     SetupDuck();
+    SetupFireSound();
+}
+
+void KryCrosscutScreen::SetupFireSound() {
+    m_FireVolume = 0;
+    if (!m_Flames[0]) {
+        if (m_FireSound) m_FireSound->Stop(m_FireSlot);
+        m_FireSound = nullptr;
+        return;
+    }
+    Vek::SoundManager* sounds = Vek::SoundManager::GetIfExists();
+    if (!m_FireSound && sounds)
+        if (Vek::Sound* s = sounds->GetKeptSound(VekString("sound_kry\\cc_fire_loop.ogg"))) {
+            const s32 slot = s->Play(1.0f, 0.0f, true, 1.0f);
+            if (slot >= 0) {
+                m_FireSound = s;
+                m_FireSlot = u32(slot);
+            }
+        }
+    if (m_FireSound) m_FireSound->SetInstanceVolume(0, m_FireSlot);
+}
+
+void KryCrosscutScreen::UpdateFireSound(f32 dt) {
+    if (!m_FireSound) return;
+    const f32 near = m_Scroll.m_Shown / std::max(1.0f, f32(m_Scroll.m_Range));
+    const f32 target = std::clamp((near - 0.75f) * 4.0f, 0.0f, 1.0f);
+    m_FireVolume += std::clamp(target - m_FireVolume, -0.5f * dt, 0.5f * dt);
+    f32 volume = m_FireVolume;
+    if (m_QuestCompletedTimer > 0) volume *= 1.0f - std::clamp(m_QuestCompletedTimer - 1.0f, 0.0f, 1.0f);
+    m_FireSound->SetInstanceVolume(volume, m_FireSlot);
 }
 
 void KryCrosscutScreen::PlayArchdemon(const char* name) {
@@ -87,6 +129,7 @@ void KryCrosscutScreen::PlayArchdemon(const char* name) {
 }
 
 void KryCrosscutScreen::UpdateArchdemon(f32 dt, bool intro) {
+    if (m_Smoke) m_Smoke->Update(dt);
     for (const Vek::RefPtr<Vek::EffectInstObj>& flame : m_Flames)
         if (flame) flame->Update(dt);
     if (!m_Archdemon) return;

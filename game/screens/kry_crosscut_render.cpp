@@ -517,6 +517,19 @@ void KryCrosscutScreen::RenderFlames(VekTime param, f32 bottom) {
     const f32 flame = Vek::EaseInOutQuad(std::clamp(2.0f * (k - 0.5f), 0.0f, 1.0f)), glow = Vek::EaseInOutQuad(k);
     if (flame <= 0) return;
     const ::GfxMatrix saved = G::GetTransform();
+    // One smoke simulation drawn every 512 units along the bottom.
+    if (m_Smoke) {
+        const Tint tint(glow);
+        const f32 right = ScreenW() / GetZoom() - 256.0f;
+        for (f32 x = 256.0f;; x += 512.0f) {
+            G::SetTransform(saved);
+            G::TranslateTransform(x, bottom - 220.0f);
+            m_Smoke->Render(param);
+            if (x >= right) break;
+        }
+        G::SetTransform(saved);
+        G::SetBlendMode(G::kBlendAlpha);
+    }
     G::TranslateTransform(0, bottom - 20.0f * glow);
     {
         // Additive fire: its colour fades with its alpha.

@@ -9,6 +9,7 @@
 #include "engine/graphics/text/font_manager.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/platform/input/pad_emulator.h"
+#include "engine/platform/media/sound.h"
 #include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_game_data.h"
@@ -207,6 +208,8 @@ KryCrosscutScreen::KryCrosscutScreen(const VekString& name) : Vek::AppObject(nam
 KryCrosscutScreen::~KryCrosscutScreen() {
     Vek::LogScope scope(Vek::kLogInfo, "Destroying KryCrosscutScreen ...");
     m_Hero = nullptr;
+    if (m_FireSound) m_FireSound->Stop(m_FireSlot);
+    m_FireSound = nullptr;
     if (Vek::GUIFrame* frame = m_BackToTown.Get()) {
         if (Vek::AppObject* hud = HudLayer()) hud->RemoveObject(frame, VEK_GROUP_MULTIPLE);
         UnlinkChild(frame, Vek::kGuiOwnerLink);

@@ -39,6 +39,7 @@ class KryFlexiGame;
 class KryFlexiLevel;
 class LaughterObj;
 namespace Vek {
+class Sound;
 class SoundStream;
 class EffectInstObj;
 class Font;
@@ -516,6 +517,18 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // The duck's squeeze timer (-1: idle) and its scale.
     f32 m_DuckTimer = -1;
     f32 m_DuckScale = 1.0f;
+    // The smoke over the fires.
+    Vek::RefPtr<Vek::EffectInstObj> m_Smoke;
+    // The fires' crackle, looping while they burn: its sound, its playing
+    // slot and its volume, which rises as the view nears the bottom.
+    Vek::RefPtr<Vek::Sound> m_FireSound;
+    u32 m_FireSlot = 0;
+    f32 m_FireVolume = 0;
+    // Starts the crackle while fires burn (silent until the view nears them)
+    // and stops it without them.
+    void SetupFireSound();
+    // The crackle's volume towards the view's nearness to the bottom.
+    void UpdateFireSound(f32 dt);
 
 private:
     KryCharacter* Character() const;

@@ -72,6 +72,7 @@ bool KryCrosscutScreen::Update(VekTime dt) {
     m_PreviousPictureOffset = m_PictureOffset;
     m_PictureOffset = GetPictureOffset();
     if (m_Portal && m_PortalShown) m_Portal->UpdateAt(dt, m_PortalX, m_PortalY, 0);
+    UpdateFireSound(f32(dt));
     // Fade: critically damped towards the target, smoothing time 0.3 s.
     const f32 omega = 6.6666665f, x = omega * dt;
     const f32 e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
@@ -769,6 +770,7 @@ bool KryCrosscutScreen::PlayQuestCompleted(f32 dt) {
         if (u >= 3.0f && (m_Archdemon || m_Flames[0])) {
             Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> hell's fires are out");
             for (Vek::RefPtr<Vek::EffectInstObj>& flame : m_Flames) flame = nullptr;
+            m_Smoke = nullptr;
             m_Archdemon = nullptr;
             m_ArchdemonShown = false;
         }

@@ -754,3 +754,7 @@ effect effects\town_vial_glow_red.vek time=1 loops=-1
   radial 1 burst=1 every=0.4 life=0.8,1.0 speed=0,0 size=2.0,2.4 alpha=120,0.3,0.5 color=FF4040 blend=add
 effect effects\town_vial_glow_blue.vek time=1 loops=-1
   radial 1 burst=1 every=0.4 life=0.8,1.0 speed=0,0 size=2.0,2.4 alpha=120,0.3,0.5 color=4070FF blend=add
+# Smoke rising from hell's fires on the crosscut: broad dark puffs drifting up.
+effect effects\hell_smoke.vek time=1 loops=-1
+  radial 3 rate=6 life=2.0,3.2 speed=10,30 angle=-30,30 dist=0,200 scale=2,0.6 gravity=0,-25 size=6,12 alpha=90,0.3,0.6 color=504038,201818 spin=20 blend=alpha
+  radial 10 rate=4 life=2.4,3.6 speed=5,20 angle=-40,40 dist=0,240 scale=2,0.5 gravity=0,-15 size=8,14 alpha=60,0.3,0.6 color=6A5A50,302826 spin=15 blend=alpha

@@ -15,6 +15,9 @@
 #include "engine/gui/gui_slider.h"
 #include "engine/gui/gui_sprite_widget.h"
 #include "engine/gui/gui_text_widget.h"
+#include "engine/platform/media/audio_device.h"
+#include "engine/platform/media/sound.h"
+#include "engine/platform/media/sound_manager.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/character/kry_character_run.h"
 #include "game/app/kry_game_hooks.h"
@@ -1678,6 +1681,67 @@ TEST_F(CrosscutOnGl, FiveFiresBurnAlongTheBottomOfHell) {
     screen->Rebuild();
     for (const auto& flame : screen->m_Flames) EXPECT_FALSE(flame);
     m_Hero->m_FreeplayLevel = 0;
+}
+
+// Smoke rises over hell's fires along the whole bottom, and their crackle
+// loops from the start, silent up top, louder as the view nears them, gone
+// with the fires.
+TEST_F(CrosscutOnGl, SmokeRisesOverHellsFiresAndTheirCrackleGrowsNearTheBottom) {
+    // Sound on a loopback device for this test, gone after the screen.
+    struct Audio {
+        Audio() {
+            Vek::Audio::InitLoopback(44100);
+            Vek::SoundManager::Get();
+        }
+        ~Audio() {
+            delete Vek::SoundManager::GetIfExists();
+            Vek::Audio::Shutdown();
+        }
+    } audio;
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    screen->Show(true);
+    ASSERT_TRUE(screen->m_Smoke) << "the smoke's effect in the packages";
+    EXPECT_GT(screen->m_Smoke->GetParticleCount(), 0u) << "already risen";
+    ASSERT_TRUE(screen->m_FireSound) << "the crackle in the packages";
+    EXPECT_EQ(screen->m_FireSound->GetName(), VekString("sound_kry\\cc_fire_loop.ogg"));
+    auto gain = [&] {
+        const Vek::SoundInstance* i = screen->m_FireSound->GetInstance(screen->m_FireSlot);
+        return i ? i->m_Gain : -1.0f;
+    };
+    screen->SetScrollPosition(0);
+    for (int k = 0; k < 10; ++k) screen->Update(0.05f);
+    EXPECT_FLOAT_EQ(gain(), 0.0f) << "silent far above the fires";
+    // Down at the bottom it swells, half its volume a second at most.
+    screen->SetScrollPosition(1000000);
+    for (int k = 0; k < 20; ++k) screen->Update(0.05f);
+    EXPECT_GT(gain(), 0.1f);
+    EXPECT_LE(gain(), 0.5f + 1e-4f);
+    // It settles at the view's nearness: (shown / range - 0.75) x 4.
+    for (int k = 0; k < 60; ++k) screen->Update(0.05f);
+    const f32 near = screen->m_Scroll.m_Shown / f32(screen->m_Scroll.m_Range);
+    EXPECT_GT(near, 0.8f);
+    EXPECT_NEAR(gain(), std::min(1.0f, (near - 0.75f) * 4.0f), 1e-4f);
+    // The smoke darkens the earth above the fires, across the screen.
+    const f32 bottom = f32(screen->m_Pages.back().m_Bottom) + screen->GetPictureOffset();
+    const std::vector<u32> with = Draw([&] { screen->Render(0.05f); });
+    Keep(with, "crosscut_hell_smoke");
+    Vek::RefPtr<Vek::EffectInstObj> kept = std::move(screen->m_Smoke);
+    const std::vector<u32> without = Draw([&] { screen->Render(0.05f); });
+    screen->m_Smoke = std::move(kept);
+    const f32 w = f32(Vek::Root::Get()->GetScreenWidth());
+    for (f32 x0 = 0; x0 < w; x0 += 512.0f) {
+        u32 changed = 0;
+        for (f32 y = bottom - 420; y <= bottom - 160; y += 8)
+            for (f32 x = x0 + 16; x < std::min(w, x0 + 496); x += 8) changed += At(with, x, y) != At(without, x, y);
+        EXPECT_GT(changed, 40u) << "smoke near x " << x0;
+    }
+    // Without fires (free play) no crackle is left.
+    m_Hero->m_FreeplayLevel = 1;
+    screen->Rebuild();
+    EXPECT_FALSE(screen->m_FireSound);
+    EXPECT_FALSE(screen->m_Smoke);
+    m_Hero->m_FreeplayLevel = 0;
+    screen->Show(false);
 }
 
 // The hell quest done, its fires and their glow die out in the second second,
