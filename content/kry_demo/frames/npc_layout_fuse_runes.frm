@@ -5,37 +5,37 @@
 # with their price, and back and the way to the card upgrades.
 object KryGUIFuseControls "npc_layout"
 Position = 0, 0, 0
-Size = 800, 900
+Size = 600, 754
 widget GUIWidget "card_0"
-  Position = 90, 150, 0
+  Position = 70, 150, 0
   Size = 1, 1
 end
 widget GUIWidget "card_1"
-  Position = 290, 150, 0
+  Position = 230, 150, 0
   Size = 1, 1
 end
 widget GUIWidget "card_2"
-  Position = 510, 150, 0
+  Position = 370, 150, 0
   Size = 1, 1
 end
 widget GUIWidget "card_3"
-  Position = 710, 150, 0
+  Position = 530, 150, 0
   Size = 1, 1
 end
 widget GUIWidget "card_4"
-  Position = 190, 420, 0
+  Position = 150, 350, 0
   Size = 1, 1
 end
 widget GUIWidget "card_5"
-  Position = 610, 420, 0
+  Position = 450, 350, 0
   Size = 1, 1
 end
 widget GUIWidget "card_6"
-  Position = 400, 690, 0
+  Position = 300, 540, 0
   Size = 1, 1
 end
 widget GUIButton "fuse_button_1"
-  Position = 90, 265, 0
+  Position = 50, 220, 0
   Size = 200, 46
   Label = npc_gypsy_fuse_fuse
   Table = 1
@@ -52,7 +52,7 @@ widget GUIButton "fuse_button_1"
   end
 end
 widget GUIButton "fuse_button_2"
-  Position = 510, 265, 0
+  Position = 350, 220, 0
   Size = 200, 46
   Label = npc_gypsy_fuse_fuse
   Table = 1
@@ -69,7 +69,7 @@ widget GUIButton "fuse_button_2"
   end
 end
 widget GUIButton "fuse_button_3"
-  Position = 300, 535, 0
+  Position = 200, 420, 0
   Size = 200, 46
   Label = npc_gypsy_fuse_fuse
   Table = 1
@@ -86,17 +86,17 @@ widget GUIButton "fuse_button_3"
   end
 end
 widget GUIWidget "buttons"
-  Position = 0, 830, 0
-  Size = 800, 60
+  Position = 0, 670, 0
+  Size = 600, 60
   widget GUIButton "back"
-    Position = 120, 0, 0
+    Position = 50, 0, 0
     Size = 240, 50
     Label = kry_btn_back
     Table = 1
     Font = fonts\fontin15ptbold.vek_fnt
   end
   widget GUIButton "upgr"
-    Position = 440, 0, 0
+    Position = 310, 0, 0
     Size = 240, 50
     Label = npc_gypsy_fuse_to_upgrade
     Table = 1

@@ -12,9 +12,11 @@
 #include "engine/gui/gui_text_widget.h"
 #include "game/app/character/kry_character_run.h"
 #include "game/app/kry_game_hooks.h"
+#include "game/cards/widget/kry_card_widget.h"
 #include "game/gui/kry_gui_child.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_gui_params.h"
+#include "game/gui/npc/kry_gui_fuse_controls.h"
 #include "game/hud/kry_hud_windows.h"
 #include "game/npc/kry_gossip_queries.h"
 #include "game/npc/kry_gui_cauldron_confirm.h"
@@ -285,28 +287,42 @@ TEST_F(NpcWindowTest, TheBarmaidsCauldronButtonCountsTheDropsAndPointsInIt) {
     }
 }
 
-// The barmaid's cauldron page lies inside the window: her words, the
-// counters with the buy button, the cauldron and back are not cut off.
+// The barmaid's cauldron page and the fortune teller's fusion page lie
+// inside the window: words, counters, buttons, rune places, the cauldron and
+// back are not cut off.
 TEST_F(NpcWindowTest, TheBarmaidsCauldronPageFitsTheWindow) {
-    KryGUINPCFrame* w = Open(1);
-    w->SelectNPC(1, KryGUINPCFrame::kMode3, false, false);
-    Turn();
-    auto* page = Vek::VekCast<KryGUICauldronControls>(KryGuiChild<Vek::GUIWidget>(w, "npc_layout"));
-    ASSERT_TRUE(page);
-    const Vek::Point2D_f32 size = w->m_Size;
-    std::vector<std::string> outside;
-    const std::function<void(Vek::GUIWidget*, f32, f32)> walk = [&](Vek::GUIWidget* widget, f32 x, f32 y) {
-        x += widget->m_Position.m_X;
-        y += widget->m_Position.m_Y;
-        if (x < 0 || y < 0 || x + widget->m_Size.m_X > size.m_X || y + widget->m_Size.m_Y > size.m_Y)
-            outside.push_back(widget->GetName().c_str());
-        for (Vek::GUIWidget* child : widget->m_Widgets.Members()) walk(child, x, y);
+    struct Case {
+        s32 npc, mode;
     };
-    walk(page, 0, 0);
-    EXPECT_EQ(outside, std::vector<std::string>{});
-    const Vek::Point3D_f32 at = KryGuiChild<Vek::GUIWidget>(page, "cauldron_place")->m_Position;
-    EXPECT_LE(at.m_X + 200, size.m_X) << "the cauldron";
-    EXPECT_LE(at.m_Y + 200, size.m_Y);
+    for (const Case& c : {Case{1, KryGUINPCFrame::kMode3}, Case{3, KryGUINPCFrame::kMode5}}) {
+        SCOPED_TRACE(c.npc);
+        KryGUINPCFrame* w = Open(c.npc);
+        w->SelectNPC(c.npc, c.mode, false, false);
+        Turn();
+        auto* page = KryGuiChild<Vek::GUIWidget>(w, "npc_layout");
+        ASSERT_TRUE(c.npc == 1 ? Vek::VekCast<KryGUICauldronControls>(page) != nullptr
+                               : Vek::VekCast<KryGUIFuseControls>(page) != nullptr);
+        const Vek::Point2D_f32 size = w->m_Size;
+        std::vector<std::string> outside;
+        const std::function<void(Vek::GUIWidget*, f32, f32)> walk = [&](Vek::GUIWidget* widget, f32 x, f32 y) {
+            x += widget->m_Position.m_X;
+            y += widget->m_Position.m_Y;
+            // A card stands centred on its place.
+            const bool card = Vek::VekCast<KryCardWidget>(widget) != nullptr;
+            const f32 l = card ? x - widget->m_Size.m_X / 2 : x, t = card ? y - widget->m_Size.m_Y / 2 : y;
+            if (l < 0 || t < 0 || l + widget->m_Size.m_X > size.m_X || t + widget->m_Size.m_Y > size.m_Y)
+                outside.push_back(widget->GetName().c_str());
+            for (Vek::GUIWidget* child : widget->m_Widgets.Members()) walk(child, x, y);
+        };
+        walk(page, 0, 0);
+        EXPECT_EQ(outside, std::vector<std::string>{});
+        if (c.npc == 1) {
+            const Vek::Point3D_f32 at = KryGuiChild<Vek::GUIWidget>(page, "cauldron_place")->m_Position;
+            EXPECT_LE(at.m_X + 200, size.m_X) << "the cauldron";
+            EXPECT_LE(at.m_Y + 200, size.m_Y);
+        }
+        m_App->RemoveObject(m_Window.Get());
+    }
 }
 
 // The healer paid through the window's event, and a second, pointless
