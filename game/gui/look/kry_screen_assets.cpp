@@ -110,6 +110,8 @@ const std::vector<KryScreenSprites>& Sprites() {
         {"the run summary", "textures\\effects.tex", {34}},
         // The frame round the avatar under research.
         {"the run summary", "textures\\launcher_gui.tex", {110}},
+        // The rank icons beside the rank's name.
+        {"the run summary", "textures\\ranks.tex", Span(1, 18)},
         // The munitions row's icons: fire, ice, poison and epic arrows, fire and ice bolts.
         {"the munitions row", kGui, Span(576, 581)},
         // The stats window's icons of life, mana, prizes and gold, its band and the level-up glow.
