@@ -279,14 +279,14 @@ void KryGUIChargeWidget::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINP
                              at.m_Y + back->m_Size.m_Y);
     }
     // The cards run to their end or back to their start while the cursor
-    // rests low or high in the window.
+    // rests low or high in the page (the page is shorter than the window, so
+    // the window's lowest fifth would lie below it).
     KryGUIListBox* cards = m_Cards.Get();
     Vek::InputState& input = Vek::Root::Get()->GetInput();
     const f32 px = x + m_Position.m_X, py = y + m_Position.m_Y;
     if (cards && cards->IsScrollbarShown() && input.m_PadInput && !input.m_PadNavigation &&
         Vek::Root::Get()->IsCursorInRect(px, py, px + m_Size.m_X, py + m_Size.m_Y)) {
-        const f32 h = window->m_Size.m_Y;
-        ScrollAtEdges(cards->m_Scrollbar.Get(), CursorY(), y, h, 0.2f, 0.8f, 1.0e9f);
+        ScrollAtEdges(cards->m_Scrollbar.Get(), CursorY(), py, m_Size.m_Y, 0.2f, 0.8f, 1.0e9f);
     }
     AddListCards(cards, this, x, y, window, 40);
 }
