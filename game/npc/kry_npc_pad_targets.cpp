@@ -210,18 +210,17 @@ void KryGUIGossipsOverviewControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer
     if (list && PadCursorIn(x, y, x + size.m_X, y + size.m_Y))
         ScrollAtEdges(list->m_Scrollbar.Get(), CursorY(), y, size.m_Y, 0.4f, 0.7f, 10000 * dt);
     bool first = true;
-    ForEachSection(list, this, x, y,
-                   [&](Vek::GUIWidget* section, f32 sx, f32 sy) {
-                       for (Vek::GUIWidget* b : section->m_Widgets) {
-                           if (!Vek::VekCast<KryGUIListBoxButton>(b)) continue;
-                           if (IsEnabled(b)) {
-                               const f32 l = sx + b->m_Position.m_X, t = sy + b->m_Position.m_Y;
-                               window->AddPadTarget(false, b, first && window->GetPageTurn() > 0, l + 40, t + 20, l, t,
-                                                    l + b->m_Size.m_X, t + b->m_Size.m_Y);
-                           }
-                           first = false;
-                       }
-                   });
+    ForEachSection(list, this, x, y, [&](Vek::GUIWidget* section, f32 sx, f32 sy) {
+        for (Vek::GUIWidget* b : section->m_Widgets) {
+            if (!Vek::VekCast<KryGUIListBoxButton>(b)) continue;
+            if (IsEnabled(b)) {
+                const f32 l = sx + b->m_Position.m_X, t = sy + b->m_Position.m_Y;
+                window->AddPadTarget(false, b, first && window->GetPageTurn() > 0, l + 40, t + 20, l, t,
+                                     l + b->m_Size.m_X, t + b->m_Size.m_Y);
+            }
+            first = false;
+        }
+    });
 }
 
 void KryGUIMonsterGossipControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, f32 dt) {
@@ -232,7 +231,8 @@ void KryGUIMonsterGossipControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*,
     });
     // The strip scrolls while the cursor rests at the window's left or right.
     if (Vek::GUIScrollbar* bar = m_Scrollbar.Get();
-        bar && bar->GetParentLinks() && bar->GetRange() > 0 && PadCursorIn(x - 50, y, x + window->m_Size.m_X + 50, y + window->m_Size.m_Y)) {
+        bar && bar->GetParentLinks() && bar->GetRange() > 0 &&
+        PadCursorIn(x - 50, y, x + window->m_Size.m_X + 50, y + window->m_Size.m_Y)) {
         const f32 w = window->m_Size.m_X;
         if (CursorX() > x + 0.7f * w)
             bar->SetScrollPosition(u32(f32(bar->m_ScrollPos) + 800 * dt));
