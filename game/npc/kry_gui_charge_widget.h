@@ -28,7 +28,7 @@ class KryGUIChargeWidget : public KryGUIPadSupportingControls, public Vek::Singl
     static KryGUIChargeWidget* Get() { return Vek::SingletonEx<KryGUIChargeWidget>::Get(); }
 
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
-    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag) override;
+    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, f32 dt) override;
     bool OnEvent(Vek::Event& event) override;
 
     // Reads the layout file into the panel again (the pad variant without

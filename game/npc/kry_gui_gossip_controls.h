@@ -20,7 +20,7 @@ class KryGUIGossipControls : public KryGUIPadSupportingControls {
     explicit KryGUIGossipControls(const VekString& name = VekString("unnamed"));
     bool OnEvent(Vek::Event& event) override;
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
-    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag) override;
+    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, f32 dt) override;
 
     void SetupLayout();
     void SetupText(s32 gossip);
@@ -55,7 +55,7 @@ class KryGUIGossipsOverviewControls : public KryGUIPadSupportingControls {
     explicit KryGUIGossipsOverviewControls(const VekString& name = VekString("unnamed"));
     bool OnEvent(Vek::Event& event) override;
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
-    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag) override;
+    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, f32 dt) override;
     void BuildList();
 
     s32 m_Npc = -1;
@@ -70,7 +70,7 @@ class KryGUIMonsterGossipControls : public KryGUIPadSupportingControls {
     explicit KryGUIMonsterGossipControls(const VekString& name = VekString("unnamed"));
     bool OnEvent(Vek::Event& event) override;
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
-    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag) override;
+    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, f32 dt) override;
     void SetupLayout();
     void BuildMonsterBrowser(s32 gossip);
 

@@ -38,7 +38,7 @@ class KryGUIIdentifyControls : public KryGUIPadSupportingControls, public Vek::S
     static KryGUIIdentifyControls* Get() { return Vek::SingletonEx<KryGUIIdentifyControls>::Get(); }
 
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
-    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag) override;
+    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, f32 dt) override;
     bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
     bool OnEvent(Vek::Event& event) override;
 

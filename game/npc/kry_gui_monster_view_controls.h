@@ -20,7 +20,7 @@ class KryGUIMonsterViewControls : public KryGUIPadSupportingControls {
     ~KryGUIMonsterViewControls() override;
     bool OnEvent(Vek::Event& event) override;
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
-    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag) override;
+    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, f32 dt) override;
 
     // The type shown and its family's bestiary gossip (the highest id wins).
     void SetMonster(s32 lid);

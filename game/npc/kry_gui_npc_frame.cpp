@@ -539,7 +539,7 @@ bool KryGUINPCFrame::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     Vek::Root* root = Vek::Root::Get();
     Vek::InputState& input = root->GetInput();
     const f32 step = f32(dt);
-    RebuildPadNavigation();
+    RebuildPadNavigation(step);
     if (m_SlideTimer >= 0.001f) {
         m_SlideTimer -= 3 * step;
         if (m_SlideTimer < 0.001f) {

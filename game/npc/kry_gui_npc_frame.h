@@ -96,7 +96,7 @@ class KryGUINPCFrame : public Vek::GUIFrame, public Vek::SingletonEx<KryGUINPCFr
     Vek::PadEmuLayer* GetPadLayer() const { return m_PadLayer; }
 
 private:
-    void RebuildPadNavigation();
+    void RebuildPadNavigation(f32 dt);
     // The shoulders turn to the next person up or down; B closes the window.
     void UpdatePadButtons();
     Vek::WeakPtr<Vek::Object> m_PadSelection;

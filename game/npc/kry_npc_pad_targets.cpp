@@ -21,6 +21,7 @@
 #include "game/npc/kry_gui_npc_frame.h"
 #include "game/npc/kry_gui_upgrade_controls.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -69,6 +70,31 @@ void ForEachSection(KryGUIListBox* list, Vek::GUIWidget* panel, f32 x, f32 y,
     }
 }
 
+// The pad drives the cursor, input is free and the cursor lies in the
+// rectangle: a list's edge scrolling may move it.
+bool PadCursorIn(f32 left, f32 top, f32 right, f32 bottom) {
+    Vek::Root* root = Vek::Root::Get();
+    return root->GetInput().IsPadMode() && root->IsCursorInRect(left, top, right, bottom);
+}
+
+f32 CursorX() { return f32(Vek::Root::Get()->GetInput().m_CursorX); }
+f32 CursorY() { return f32(Vek::Root::Get()->GetInput().m_CursorY); }
+
+// Moves the bar's position by delta, kept within 0 and the range less the page.
+void ScrollBy(Vek::GUIScrollbar* bar, f32 delta) {
+    if (!bar || bar->GetRange() <= 0) return;
+    bar->SetScrollPosition(u32(std::clamp(f32(bar->m_ScrollPos) + delta, 0.0f, f32(bar->GetRange()))));
+}
+
+// A cursor below top + down x height scrolls the bar by step, above top +
+// up x height back by step.
+void ScrollAtEdges(Vek::GUIScrollbar* bar, f32 cursor, f32 top, f32 height, f32 up, f32 down, f32 step) {
+    if (cursor > top + down * height)
+        ScrollBy(bar, step);
+    else if (cursor < top + up * height)
+        ScrollBy(bar, -step);
+}
+
 // The card widgets of a list: each at its centre, the first preferred while
 // a page turn covers the page.
 void AddListCards(KryGUIListBox* list, Vek::GUIWidget* panel, f32 x, f32 y, KryGUINPCFrame* window, f32 lower) {
@@ -99,7 +125,7 @@ void KryGUINPCFrame::AddPadTarget(bool select, Vek::Object* widget, bool preferW
     m_PadTargetObjects.emplace_back(widget);
 }
 
-void KryGUINPCFrame::RebuildPadNavigation() {
+void KryGUINPCFrame::RebuildPadNavigation(f32 dt) {
     Vek::Class* stats = Vek::Class::FindClassQuietly("KryGUIStatsFrame");
     const auto hudLayer = KryGetGameHooks().m_HudLayer;
     Vek::AppObject* hud = hudLayer ? hudLayer() : nullptr;
@@ -121,7 +147,7 @@ void KryGUINPCFrame::RebuildPadNavigation() {
     const f32 wx = m_Position.m_X, wy = m_Position.m_Y;
     Vek::GUIWidget* page = KryGuiChild<Vek::GUIWidget>(this, "npc_layout");
     if (auto* panel = Vek::VekCast<KryGUIPadSupportingControls>(page)) {
-        panel->AddPadTargets(wx, wy, m_PadLayer, this, 0);
+        panel->AddPadTargets(wx, wy, m_PadLayer, this, dt);
         // Stops a panel put straight onto the layer: their objects live now.
         const Vek::Object* remembered = m_PadSelection.Get();
         for (size_t i = m_PadTargetObjects.size(); i < m_PadLayer->m_Targets.size(); ++i) {
@@ -166,40 +192,53 @@ void KryGUINPCFrame::UpdatePadButtons() {
 
 // ---- the panels -----------------------------------------------------------------------------
 
-void KryGUIGossipControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, s32) {
+void KryGUIGossipControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, f32) {
     AddGroupButtons(this, "buttons", x, y, window, 40, 20,
                     [&](Vek::GUIWidget* b, f32&) { return b->GetName() == "back" && window->GetPageTurn() > 0; });
 }
 
-void KryGUIMonsterViewControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, s32) {
+void KryGUIMonsterViewControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, f32) {
     AddGroupButtons(this, "buttons", x, y, window, 40, 20,
                     [&](Vek::GUIWidget* b, f32&) { return b->GetName() == "back" && window->GetPageTurn() > 0; });
 }
 
-void KryGUIGossipsOverviewControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, s32) {
+void KryGUIGossipsOverviewControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, f32 dt) {
     if (!window) return;
     AddGroupButtons(this, "buttons", x, y, window, 40, 20);
+    KryGUIListBox* list = KryGuiChild<KryGUIListBox>(this, "listbox");
+    const Vek::Point2D_f32 size = {window->m_Size.m_X, window->m_Size.m_Y};
+    if (list && PadCursorIn(x, y, x + size.m_X, y + size.m_Y))
+        ScrollAtEdges(list->m_Scrollbar.Get(), CursorY(), y, size.m_Y, 0.4f, 0.7f, 10000 * dt);
     bool first = true;
-    ForEachSection(KryGuiChild<KryGUIListBox>(this, "listbox"), this, x, y,
-                   [&](Vek::GUIWidget* section, f32 sx, f32 sy) {
-                       for (Vek::GUIWidget* b : section->m_Widgets) {
-                           if (!Vek::VekCast<KryGUIListBoxButton>(b)) continue;
-                           if (IsEnabled(b)) {
-                               const f32 l = sx + b->m_Position.m_X, t = sy + b->m_Position.m_Y;
-                               window->AddPadTarget(false, b, first && window->GetPageTurn() > 0, l + 40, t + 20, l, t,
-                                                    l + b->m_Size.m_X, t + b->m_Size.m_Y);
-                           }
-                           first = false;
-                       }
-                   });
+    ForEachSection(list, this, x, y, [&](Vek::GUIWidget* section, f32 sx, f32 sy) {
+        for (Vek::GUIWidget* b : section->m_Widgets) {
+            if (!Vek::VekCast<KryGUIListBoxButton>(b)) continue;
+            if (IsEnabled(b)) {
+                const f32 l = sx + b->m_Position.m_X, t = sy + b->m_Position.m_Y;
+                window->AddPadTarget(false, b, first && window->GetPageTurn() > 0, l + 40, t + 20, l, t,
+                                     l + b->m_Size.m_X, t + b->m_Size.m_Y);
+            }
+            first = false;
+        }
+    });
 }
 
-void KryGUIMonsterGossipControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, s32) {
+void KryGUIMonsterGossipControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, f32 dt) {
     if (!window) return;
     AddGroupButtons(this, "buttons", x, y, window, 40, 20, [](Vek::GUIWidget* b, f32& widen) {
         if (b->GetName() == "back") widen = 150;
         return false;
     });
+    // The strip scrolls while the cursor rests at the window's left or right.
+    if (Vek::GUIScrollbar* bar = m_Scrollbar.Get();
+        bar && bar->GetParentLinks() && bar->GetRange() > 0 &&
+        PadCursorIn(x - 50, y, x + window->m_Size.m_X + 50, y + window->m_Size.m_Y)) {
+        const f32 w = window->m_Size.m_X;
+        if (CursorX() > x + 0.7f * w)
+            bar->SetScrollPosition(u32(f32(bar->m_ScrollPos) + 800 * dt));
+        else if (CursorX() < x + 0.2f * w)
+            bar->SetScrollPosition(u32(std::max(0, s32(bar->m_ScrollPos) - s32(800 * dt))));
+    }
     Vek::GUIWidget* browser = KryGuiChild<Vek::GUIWidget>(this, "monster_browser");
     Vek::GUIWidget* strip = KryGuiChild<Vek::GUIWidget>(browser, "monsters");
     if (!strip) return;
@@ -214,13 +253,19 @@ void KryGUIMonsterGossipControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*,
     }
 }
 
-void KryGUIIdentifyControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, s32) {
+void KryGUIIdentifyControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, f32 dt) {
     if (!window) return;
     AddGroupButtons(this, "buttons", x, y, window, 40, 20);
-    AddListCards(Vek::VekCast<KryGUIListBox>(ListBox()), this, x, y, window, 0);
+    auto* list = Vek::VekCast<KryGUIListBox>(ListBox());
+    if (list) {
+        const Vek::Point2D_f32 at = ScreenOf(list, this, x, y);
+        if (PadCursorIn(at.m_X, at.m_Y, at.m_X + list->m_Size.m_X, at.m_Y + list->m_Size.m_Y))
+            ScrollAtEdges(list->m_Scrollbar.Get(), CursorY(), at.m_Y, list->m_Size.m_Y, 0.4f, 0.7f, 10000 * dt);
+    }
+    AddListCards(list, this, x, y, window, 0);
 }
 
-void KryGUIChargeWidget::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, s32) {
+void KryGUIChargeWidget::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, f32) {
     if (!window) return;
     if (auto* box = KryGuiChild<Vek::GUICheckbox>(this, "AllCards"); box && box->m_Enabled) {
         const Vek::Point2D_f32 at = ScreenOf(box, this, x, y);
@@ -233,10 +278,20 @@ void KryGUIChargeWidget::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINP
         window->AddPadTarget(false, back, false, at.m_X + 140, at.m_Y + 20, at.m_X, at.m_Y, at.m_X + back->m_Size.m_X,
                              at.m_Y + back->m_Size.m_Y);
     }
-    AddListCards(m_Cards.Get(), this, x, y, window, 40);
+    // The cards run to their end or back to their start while the cursor
+    // rests low or high in the page (the page is shorter than the window, so
+    // the window's lowest fifth would lie below it).
+    KryGUIListBox* cards = m_Cards.Get();
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    const f32 px = x + m_Position.m_X, py = y + m_Position.m_Y;
+    if (cards && cards->IsScrollbarShown() && input.m_PadInput && !input.m_PadNavigation &&
+        Vek::Root::Get()->IsCursorInRect(px, py, px + m_Size.m_X, py + m_Size.m_Y)) {
+        ScrollAtEdges(cards->m_Scrollbar.Get(), CursorY(), py, m_Size.m_Y, 0.2f, 0.8f, 1.0e9f);
+    }
+    AddListCards(cards, this, x, y, window, 40);
 }
 
-void KryGUIUpgradeControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, s32) {
+void KryGUIUpgradeControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, f32) {
     if (!window) return;
     AddGroupButtons(this, "buttons", x, y, window, 40, 20);
     if (Vek::GUIButton* upgrade = m_UpgradeButton.Get(); upgrade && upgrade->m_Enabled) {
@@ -259,7 +314,7 @@ void KryGUIUpgradeControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGU
     }
 }
 
-void KryGUICauldronControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, s32) {
+void KryGUICauldronControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer*, KryGUINPCFrame* window, f32) {
     if (!window) return;
     const f32 px = x + m_Position.m_X, py = y + m_Position.m_Y;
     if (m_State == kCollecting && m_Cauldron) {

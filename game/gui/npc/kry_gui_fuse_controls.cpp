@@ -278,7 +278,7 @@ bool KryGUIFuseControls::RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::Cl
     return true;
 }
 
-void KryGUIFuseControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame*, s32) {
+void KryGUIFuseControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame*, f32) {
     AddButtonStops(KryGuiChild<Vek::GUIWidget>(this, "buttons"), x, y, layer);
     AddButtonStops(this, x, y, layer);
     AddCardStops(this, x, y, layer, 0.25f);

@@ -31,7 +31,7 @@ class KryGUIFuseControls : public KryGUIPadSupportingControls, public Vek::Singl
 
     bool OnEvent(Vek::Event& event) override;
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
-    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag) override;
+    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, f32 dt) override;
     bool RenderAt(VekTime dt, f32 x, f32 y, f32 z, const Vek::ClipRect* clip) override;
 
     // A rune was put into a widget: the slots that may not hold one with

@@ -40,7 +40,7 @@ bool KryGUIPadSupportingControls::IsOpen(const char* className) {
     return false;
 }
 
-void KryGUIPadSupportingControls::AddPadTargets(f32, f32, Vek::PadEmuLayer*, KryGUINPCFrame*, s32) {}
+void KryGUIPadSupportingControls::AddPadTargets(f32, f32, Vek::PadEmuLayer*, KryGUINPCFrame*, f32) {}
 
 void KryGUIPadSupportingControls::RefreshParents() { NotifyParents(kEventBack); }
 

@@ -26,8 +26,10 @@ class KryGUIPadSupportingControls : public Vek::GUIWidget {
     static bool IsOpen(const char* className);
 
     // The NPC window collects the panel's targets while it rebuilds its pad
-    // navigation; x and y are the window's position. The base adds none.
-    virtual void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag);
+    // navigation; x and y are the window's position, dt the frame time (a
+    // list scrolls by it while the pad's cursor rests at its edge). The base
+    // adds none.
+    virtual void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, f32 dt);
     // Passes a notification with id 1000 and this control as sender to each
     // parent in turn, stopping at the first that refuses it.
     void RefreshParents();

@@ -199,7 +199,7 @@ bool KrySellRunesControls::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
     return KryGUIPadSupportingControls::UpdateAt(dt, x, y, z);
 }
 
-void KrySellRunesControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame*, s32) {
+void KrySellRunesControls::AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame*, f32) {
     AddButtonStops(KryGuiChild<Vek::GUIWidget>(this, "buttons"), x, y, layer);
     if (Vek::GUIButton* sell = m_SellButton.Get(); sell && sell->m_Enabled && layer) {
         const Vek::Point2D_f32 at = KryPadStopOrigin(sell, this, x, y);

@@ -24,7 +24,7 @@ class KrySellRunesControls : public KryGUIPadSupportingControls, public Vek::Sin
 
     bool OnEvent(Vek::Event& event) override;
     bool UpdateAt(VekTime dt, f32 x, f32 y, f32 z) override;
-    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, s32 flag) override;
+    void AddPadTargets(f32 x, f32 y, Vek::PadEmuLayer* layer, KryGUINPCFrame* window, f32 dt) override;
 
     // Reads the layout file into the panel again (pad or mouse variant).
     void LoadLayout();

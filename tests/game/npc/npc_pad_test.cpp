@@ -5,18 +5,22 @@
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_events.h"
+#include "engine/gui/gui_scrollbar.h"
 #include "engine/platform/input/pad_emulator.h"
 #include "game/app/kryvane_game.h"
 #include "game/cards/kry_card.h"
 #include "game/cards/kry_card_variant.h"
 #include "game/cards/widget/kry_card_widget.h"
+#include "game/gui/kry_gui_child.h"
 #include "game/gui/widgets/kry_gui_list_box.h"
 #include "game/npc/kry_gossip_queries.h"
+#include "game/npc/kry_gui_gossip_controls.h"
 #include "game/npc/kry_gui_npc_frame.h"
 #include "tests/game/hud/hud_layer_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -171,3 +175,142 @@ TEST_F(NpcPad, TheSelectionStaysAcrossRebuildsAndThePadsButtonsTurnAndClose) {
 }
 
 }  // namespace
+
+// A table of the pages with lists: while the pad's cursor rests at a list's
+// far edge the list scrolls on (the charging page's to its end), at the near
+// edge it comes back to its start, and the stop the player is on stays
+// selected while its entry moves.
+TEST_F(NpcPad, AListScrollsWhileThePadsCursorRestsAtItsEdgeAndTheSelectionStaysOnItsEntry) {
+    // The pad drives the cursor, inside the program's window.
+    struct PadCursor {
+        Vek::Root* root = Vek::Root::Get();
+        u8 inWindow = root->m_CursorInWindow;
+        PadCursor() {
+            root->m_CursorInWindow = 1;
+            root->GetInput().m_PadInput = 1;
+            ++root->GetInput().m_PadCursorCounter;
+        }
+        ~PadCursor() {
+            --root->GetInput().m_PadCursorCounter;
+            root->GetInput().m_PadInput = 0;
+            root->m_CursorInWindow = inWindow;
+        }
+    } padCursor;
+    Vek::InputState& input = Vek::Root::Get()->GetInput();
+    struct Case {
+        const char* what;
+        s32 npc;
+        std::vector<s32> events;
+        u8 variantState;  // of the hero's cards (1: unidentified); 0 for none
+        bool sideways;    // the codex's strip
+        bool toTheEnd;    // the charging page's list
+        s32 edges;        // whose edges: 0 the window's, 1 the list's, 2 the page's
+    } cases[] = {
+        {"the sage's gossips", 2, {1}, 0, false, false, 0},
+        {"the sage's codex", 2, {1, 3000 + 31}, 0, true, false, 0},
+        {"the sage's identify page", 2, {8}, 1, false, false, 1},
+        {"the fortune teller's charging page", 3, {12}, 2, false, true, 2},
+    };
+    for (const Case& c : cases) {
+        for (u32 id = 0; c.variantState && id < 64; ++id) {
+            auto* card = dynamic_cast<KryCard*>(m_Hero->CreateCard(id));
+            if (!card) continue;
+            if (c.variantState == 1) {
+                auto* v = new KryCardVariant("Variant");
+                v->m_Rarity = 1;
+                v->m_State = 1;
+                card->InsertObject(v, VEK_GROUP_DEFAULT, 1);
+            } else {
+                card->SetVariantState(c.variantState, nullptr);
+                card->SetCharges(0);
+            }
+        }
+        Open(c.npc);
+        for (s32 e : c.events) Send(e);
+        for (int i = 0; i < 3; ++i) m_Window->UpdateAt(0.01f, 0, 0, 0);
+        Vek::PadEmuLayer* layer = m_Window->GetPadLayer();
+        ASSERT_TRUE(layer) << c.what;
+        auto entry = [&](size_t i) { return reinterpret_cast<Vek::Object*>(layer->m_Targets[i].m_Id); };
+        // The page's list, made shorter where its entries fit, and its scroll bar.
+        KryGUIListBox* list = nullptr;
+        const Vek::GUIScrollbar* bar = nullptr;
+        std::function<void(Vek::GUIWidget*)> find = [&](Vek::GUIWidget* w) {
+            if (auto* l = Vek::VekCast<KryGUIListBox>(w)) list = l;
+            if (auto* b = Vek::VekCast<Vek::GUIScrollbar>(w); b && b->GetRange() > 0) bar = b;
+            for (Vek::GUIWidget* child : w->m_Widgets) find(child);
+        };
+        find(m_Window.Get());
+        if (auto* codex = KryGuiChild<KryGUIMonsterGossipControls>(m_Window.Get(), "npc_layout"); codex && c.sideways) {
+            // A strip narrower than the family's types.
+            auto* strip =
+                KryGuiChild<Vek::GUIWidget>(KryGuiChild<Vek::GUIWidget>(codex, "monster_browser"), "monsters");
+            ASSERT_TRUE(strip);
+            strip->m_Size.m_X = 200;
+            codex->BuildMonsterBrowser(31);
+            bar = codex->GetScrollbar();
+        }
+        if (list && !c.sideways) {
+            bar = list->m_Scrollbar.Get();
+            if (bar && bar->GetRange() <= 0) {
+                list->m_ContentHeight = list->ComputeContentHeight();
+                list->SetSize(list->m_Size.m_X, 130);
+            }
+        }
+        ASSERT_TRUE(bar && bar->GetRange() > 0) << c.what << ": a list longer than its page";
+        // The edges the cursor rests at: the window's, the identify list's or
+        // the charging page's.
+        Vek::Point3D_f32 at = m_Window->m_Position;
+        Vek::Point2D_f32 size = {m_Window->m_Size.m_X, m_Window->m_Size.m_Y};
+        if (auto* own = c.edges == 1 ? list : KryGuiChild<Vek::GUIWidget>(m_Window.Get(), "npc_layout"); c.edges) {
+            at = own->GetAbsolutePosition();
+            size = {own->m_Size.m_X, own->m_Size.m_Y};
+        }
+        const f32 wx = at.m_X, wy = at.m_Y, w = size.m_X, h = size.m_Y;
+        const f32 far = c.toTheEnd ? 0.85f : 0.75f;
+        auto rest = [&](f32 where) {
+            input.m_CursorX = s32(c.sideways ? wx + where * w : wx + 0.5f * w);
+            input.m_CursorY = s32(c.sideways ? wy + 0.5f * h : wy + where * h);
+            input.m_InputBlocked = 0;
+            m_Window->UpdateAt(0.05f, 0, 0, 0);
+        };
+        rest(0.55f);
+        EXPECT_EQ(bar->m_ScrollPos, 0u) << c.what << ": the middle scrolls nothing";
+        rest(far);
+        const u32 once = bar->m_ScrollPos;
+        EXPECT_GT(once, 0u) << c.what;
+        if (c.toTheEnd) EXPECT_EQ(s32(once), bar->GetRange()) << c.what;
+        for (int i = 0; i < 200; ++i) rest(far);
+        EXPECT_EQ(s32(bar->m_ScrollPos), bar->GetRange()) << c.what << ": no further than the end";
+        for (int i = 0; i < 200; ++i) rest(0.15f);
+        EXPECT_EQ(bar->m_ScrollPos, 0u) << c.what << ": back at the start";
+
+        // The pad's cursor stands on the selected stop: on an entry beyond
+        // the edge the list brings it in, and it stays selected.
+        auto along = [&](const Vek::PadEmuTarget& t) { return c.sideways ? t.m_CenterX - wx : t.m_CenterY - wy; };
+        const f32 extent = c.sideways ? w : h, edge = c.toTheEnd ? 0.8f : 0.7f;
+        s32 last = -1;
+        for (size_t i = 0; i < layer->m_Targets.size() && last < 0; ++i)
+            if ((Vek::VekCast<KryGUIListBoxButton>(entry(i)) || Vek::VekCast<KryCardWidget>(entry(i))) &&
+                along(layer->m_Targets[i]) > edge * extent && along(layer->m_Targets[i]) < extent)
+                last = s32(i);
+        ASSERT_GE(last, 0) << c.what << ": an entry beyond the edge";
+
+        Vek::Object* widget = entry(size_t(last));
+        layer->m_Selected = last;
+        for (int i = 0; i < 100; ++i) {
+            ASSERT_GE(layer->m_Selected, 0) << c.what;
+            const Vek::PadEmuTarget& t = layer->m_Targets[size_t(layer->m_Selected)];
+            input.m_CursorX = s32(t.m_CenterX);
+            input.m_CursorY = s32(t.m_CenterY);
+            input.m_InputBlocked = 0;
+            m_Window->UpdateAt(1.0f / 60, 0, 0, 0);
+            EXPECT_EQ(entry(size_t(layer->m_Selected)), widget) << c.what << ", frame " << i;
+        }
+        EXPECT_GT(bar->m_ScrollPos, 0u) << c.what;
+        EXPECT_LT(along(layer->m_Targets[size_t(layer->m_Selected)]), c.toTheEnd ? extent : edge * extent + 1)
+            << c.what << ": in the window";
+        m_App->RemoveObject(m_Window.Get());
+        m_Window = nullptr;
+        m_Hero->ResetCardsAndSlots();
+    }
+}
