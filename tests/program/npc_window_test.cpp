@@ -96,6 +96,21 @@ protected:
         Settle();
         KeepPicture(Still(display, window), "npc_healer");
     }
+    // From the crosscut screen up to the town, and the healer's window
+    // opened by a click on her (where she stands: x, y; from: the log's
+    // offset before the click).
+    void UpToTheHealer(const VekTest::VirtualDisplay& display, const std::string& window, int& x, int& y,
+                       size_t& from) {
+        Still(display, window);
+        from = Mark();
+        ASSERT_TRUE(ClickUntil(display, 960, 27, "KryCrosscutScreen -> back up to the town", from))
+            << Log().substr(from);
+        ASSERT_TRUE(PersonAt(from, 0, x, y)) << Log().substr(from);
+        Settle();
+        from = Mark();
+        ASSERT_TRUE(ClickUntil(display, x, y, "KryOpenNPCWindow -> the window of person 0 opens", from))
+            << Log().substr(from);
+    }
     // The bookmark of a person on the window's right edge (a person just
     // met turns to the gossip she has to tell first).
     bool TurnTo(const VekTest::VirtualDisplay& display, int person) {
@@ -430,15 +445,8 @@ TEST_F(NpcWindow, AnInsaneHeroHurtInTheLevelBuysHisHealthAtTheHealer) {
     VekTest::HeroValues before;
     ASSERT_TRUE(left != std::string::npos && before.Read(log.substr(left + 10))) << log.substr(mark);
     ASSERT_LT(before.m_Health, before.m_MaxHealth);
-    Still(display, window);
-    from = Mark();
-    ASSERT_TRUE(ClickUntil(display, 960, 27, "KryCrosscutScreen -> back up to the town", from)) << Log().substr(from);
     int x = 0, y = 0;
-    ASSERT_TRUE(PersonAt(from, 0, x, y)) << Log().substr(from);
-    Settle();
-    from = Mark();
-    ASSERT_TRUE(ClickUntil(display, x, y, "KryOpenNPCWindow -> the window of person 0 opens", from))
-        << Log().substr(from);
+    ASSERT_NO_FATAL_FAILURE(UpToTheHealer(display, window, x, y, from));
     // Met on the way back (her vials are low), she tells her gossip first:
     // once it is told the window closes and opens again on her services.
     if (Log().find("KryGUINPCFrame -> the page of person 0 in mode 2", from) != std::string::npos) {
@@ -472,6 +480,65 @@ TEST_F(NpcWindow, AnInsaneHeroHurtInTheLevelBuysHisHealthAtTheHealer) {
     Settle();
     Tool(display, "click 1");
     EXPECT_FALSE(WaitForLog(m_Pid, "gold paid", 1500, from)) << Log().substr(from);
+    EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
+}
+
+// The sage's monster news in the program: a fresh hero of much health kills
+// ten zombies in the first level (the developer's settings put them about
+// him beside the stairs on), the count of one type that raises its family's
+// news; back in the town the sage's bookmark opens her page on the codex,
+// whose strip shows the zombie, first of its family, as met, and a click on
+// it opens its preview with the kills.
+TEST_F(NpcWindow, TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    constexpr int kZombie = 601, kNews = 10;
+    std::string zombies;
+    for (int i = 0; i < kNews + 2; ++i) zombies += (i ? "," : "") + std::to_string(kZombie);
+    m_Pid = StartToMenu(
+        display,
+        {{"KRY_DEV_MONSTERS", zombies}, {"KRY_DEV_AT_EXIT", "1"}, {"KRY_DEV_HEALTH", "999"}, {"KRY_DEV_REPORT", "1"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, m_Pid, window);
+    if (HasFatalFailure()) return;
+    const size_t mark = EnterLevel(display, m_Pid, "LumGameIntroPlayer -> starting kry (intro over)");
+    ASSERT_NE(mark, std::string::npos) << Log();
+    auto any = [](const VekTest::Sight&) { return true; };
+    VekTest::Sight fought = WaitForSight(m_Pid, Mark(), any, 5000);
+    for (int round = 0; round < 60 && fought.m_Values.m_Kills < kNews && fought.m_Values.m_Health > 0; ++round) {
+        VekTest::Point zombie;
+        bool inReach = false;
+        if (fought.FindMonster(kZombie, zombie, inReach)) ClickAt(display, m_Pid, zombie);
+        fought = FightOff(display, m_Pid, 5000);
+    }
+    KeepPicture(Still(display, window), "codex_zombies_slain");
+    ASSERT_GE(fought.m_Values.m_Kills, kNews) << fought.m_Values;
+    std::string why;
+    ASSERT_TRUE(TakeTheStairs(display, m_Pid, mark, fought, why)) << why << "\n" << Log().substr(mark);
+    ASSERT_TRUE(PointerOffTheCrosscut(display));
+    size_t from = mark;
+    ASSERT_TRUE(WaitForSteps(m_Pid, {"KryDungeon::ExitPlayer", "KryDev -> crosscut level "}, from, 30000))
+        << Log().substr(mark);
+    int x = 0, y = 0;
+    ASSERT_NO_FATAL_FAILURE(UpToTheHealer(display, window, x, y, from));
+    for (int i = 0; i < 4; ++i) Settle();
+    // The sage's bookmark: her unread monster news turns her page to the codex.
+    from = Mark();
+    ASSERT_TRUE(TurnTo(display, 2)) << Log().substr(from);
+    ASSERT_TRUE(WaitForLog(m_Pid, "KryGUIMonsterGossipControls -> gossip ", 5000, from)) << Log().substr(from);
+    for (int i = 0; i < 6; ++i) Settle();
+    KeepPicture(Still(display, window), "codex_zombies");
+    // The strip's first type, the zombie, opens its preview with the kills.
+    from = Mark();
+    const std::string preview = "KryGUIMonsterViewControls -> monster " + std::to_string(kZombie) + " (";
+    ASSERT_TRUE(ClickUntil(display, kWindowX + 97, kWindowY + 555, preview.c_str(), from)) << Log().substr(from);
+    const std::string log = Log();
+    unsigned kills = 0;
+    ASSERT_EQ(std::sscanf(log.c_str() + log.find(preview, from) + preview.size(), "%u kills", &kills), 1);
+    EXPECT_GE(kills, unsigned(kNews));
+    for (int i = 0; i < 6; ++i) Settle();
+    KeepPicture(Still(display, window), "codex_zombie_preview");
     EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
 }
 
