@@ -2,10 +2,11 @@
 # The town's frame, measured as bench/peer_level.sh measures the peer standing
 # in its first map: the optimised program on a fresh home, in a 1280x800
 # window on the X server DISPLAY names (a private Xvfb), with OpenAL's null
-# driver. Each run starts the program, plays the warrior of the first slot
-# out of the pedestal into his level, lets him be struck down there (the
-# developer's setting KRY_DEV_DIE_AFTER) and takes the death screen's way to
-# the town; once the camera stands at the town's middle it reports
+# driver. Each run starts the program and plays the warrior of the first slot
+# out of the pedestal: a fresh hero sets out into the town for his first
+# visit (one that sets out into a level is struck down there, the
+# developer's setting KRY_DEV_DIE_AFTER, and takes the death screen's way to
+# the town); once the camera stands at the town's middle it reports
 #   TOWNIDLE cores=... resident_mb=... frames_per_second=...
 # over the span (the frames a second from the program's own count of the
 # town's drawn frames, which its developer's report logs once a second). With TOWN_SHOTS naming a folder, a screenshot of each run is kept.
@@ -100,8 +101,10 @@ for run in $(seq 1 "$runs"); do
         at 1750 863
         for _ in 1 2 3 4; do xdotool click 1; wait_for "hero is created" 3 && break; done
     fi
+    # A fresh hero sets out into the town for his first visit; one that set
+    # out into a level is struck down there and goes to the town.
     for _ in $(seq 1 240); do
-        grep -q "the hero died" "$(log)" && break
+        grep -q "the hero died\|at Town Mid" "$(log)" && break
         grep -q "waits for a key" "$(log)" && xdotool key Control_L
         sleep 0.5
     done
