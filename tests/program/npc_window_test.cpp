@@ -296,8 +296,9 @@ TEST_F(NpcWindow, ADeathsDropsGoIntoTheHudCauldron) {
     KeepPicture(display.Capture(window), "cauldron_hud_takes_in");
     // The barmaid, met on the hero's first visit, stands in the town: a
     // click on her opens her window, her service button the cauldron's page.
-    if (WaitForLog(m_Pid, "KryTownClassic -> tutorial step 1", 3000, dead))
+    if (WaitForLog(m_Pid, "KryTownClassic -> tutorial step 1", 3000, dead)) {
         ASSERT_TRUE(PlayTheFirstVisit(display, m_Pid, dead)) << Log().substr(dead);
+    }
     int x = 0, y = 0;
     ASSERT_TRUE(PersonAt(dead, 1, x, y)) << Log().substr(dead);
     size_t from = Mark();

@@ -23,6 +23,8 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
 # The road test plays two levels, two starts and a death on the sanitizer
 # build: more than the suite's default time on a slower machine.
 set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood" PROPERTIES TIMEOUT 900)
+# The codex's hero fights twelve zombies through to ten kills first.
+set_tests_properties("NpcWindow.TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview" PROPERTIES TIMEOUT 900)
 # The found card's walk seeks through a level or more of a random dungeon.
 set_tests_properties("FoundCard.AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt" PROPERTIES TIMEOUT 1500)
 # The pad's drive of the town plays in a real window as well.
