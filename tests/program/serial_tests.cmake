@@ -18,6 +18,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "GameBotRun.AViewersMinusCardWebsOrTiltsABarCardUnderItsBalloon"
                      "MunitionsRowRun.TheLoadedArrowsShowTheirIconsAndAClickSelectsOne"
                      "NpcWindow.TheViewersVoteForTheLegendTheSageIdentifies"
+                     "NpcWindow.AFoundRuneUnlocksTheFortuneTellersUpgradePage"
                      PROPERTIES RUN_SERIAL TRUE)
 # The road test plays two levels, two starts and a death on the sanitizer
 # build: more than the suite's default time on a slower machine.
