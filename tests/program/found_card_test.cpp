@@ -38,9 +38,6 @@ using VekTest::Sight;
 
 class FoundCard : public VekTest::LevelDriver {
 protected:
-    static void Shot(const VekTest::VirtualDisplay& display, const std::string& window, const std::string& name) {
-        KeepPicture(display.Capture(window), name);
-    }
     // The nearest chest still shut in the report.
     static bool ChestIn(const Sight& s, Point& p) {
         double best = 1e9;

@@ -597,6 +597,102 @@ protected:
         }
         return false;
     }
+    // A wait that saw no report (a slow frame, a wait cut short) keeps the
+    // last one seen.
+    static void Keep(Sight& last, const Sight& next) {
+        if (next.m_Valid) last = next;
+    }
+    static void Shot(const VekTest::VirtualDisplay& display, const std::string& window, const std::string& name) {
+        KeepPicture(display.Capture(window), name);
+    }
+    // The chest the developer's setting placed beside the hero, holding 60
+    // gold: a click opens it (he walks up to it first), and its drops are
+    // taken. The gold the hero had at the level's start is given: a blow in a
+    // fight can have opened it before. (A drop to click could lie across the
+    // stairs on, where the walk to it would take them.)
+    void OpenTheChest(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from,
+                      int gold) {
+        // The nearest chest still shut (an opened one is no longer shown).
+        auto chestIn = [](const Sight& s, Point& p) {
+            double best = 1e9;
+            for (const Sight::Thing& t : s.m_Things)
+                if (t.m_Chest && !t.m_Opened && Distance(t.m_At, s.m_Hero) < best)
+                    best = Distance(t.m_At, s.m_Hero), p = t.m_At;
+            return best < 1e9;
+        };
+        auto dropIn = [](const Sight& s, Point& p) { return s.Find("KryDropObj", p); };
+        auto anyDrop = [&](const Sight& s) {
+            Point q;
+            return dropIn(s, q);
+        };
+        // Opened, it is no longer shown; its gold comes to the hero, by itself
+        // or in a drop beside it. (Another chest of the level can be in view,
+        // still shut, and a slain monster's drop lie about.)
+        Point clicked{-1000, -1000};
+        auto opened = [&](const Sight& s) {
+            Point q;
+            if (!s.m_Valid) return false;
+            if (s.m_Values.m_Gold >= gold + 60 || !chestIn(s, q)) return true;
+            for (const Sight::Thing& t : s.m_Things)
+                if (t.m_Class == "KryDropObj" && Distance(t.m_At, clicked) < 60) return true;
+            return false;
+        };
+        auto seen = [&](const Sight& s) {
+            Point q;
+            return s.m_Values.m_Gold >= gold + 60 || chestIn(s, q);
+        };
+        const Sight before = WaitForSight(pid, from, seen, 10000);
+        ASSERT_TRUE(seen(before)) << "no chest in view\n" << Log().substr(from);
+        // Opened, the chest takes no more clicks.
+        Sight now = before;
+        for (int click = 0; click < 5 && !opened(now); ++click) {
+            // Monsters that came up are fought off first, as a player does.
+            if (!LatestSight(from).m_InReach.empty()) FightOff(display, pid, 15000);
+            Keep(now, LatestSight(from));
+            if (opened(now)) break;
+            chestIn(now, clicked);
+            ClickOn(display, pid, from, "KryContainerObj", chestIn);
+            Keep(now, WaitForSight(pid, Mark(), opened, 4000));
+        }
+        ASSERT_TRUE(opened(now)) << "the chest did not open\n" << Log().substr(from);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Shot(display, window, "04_chest_opened");
+        // The chest's other drops come out after its gold: a report of now.
+        Keep(now, WaitForSight(
+                      pid, Mark(), [](const Sight& s) { return s.m_Valid; }, 3000));
+        // A drop that does not fly waits to be clicked. A drop the pointer
+        // cannot be got over (one a slain monster left on the stairs) is left.
+        int missed = 0;
+        auto taken = [&](const Sight& s) { return s.m_Values.m_Gold >= gold + 60 && (!anyDrop(s) || missed >= 2); };
+        for (int click = 0; click < 12 && !taken(now); ++click) {
+            KeepTheFoundCard(display, window, pid, from);
+            if (HasFatalFailure()) return;
+            if (!now.m_InReach.empty()) FightOff(display, pid, 15000);
+            if (anyDrop(now)) missed = ClickOn(display, pid, from, "KryDropObj", dropIn) ? 0 : missed + 1;
+            Keep(now, WaitForSight(pid, Mark(), taken, 3000));
+        }
+        KeepTheFoundCard(display, window, pid, from);
+        if (HasFatalFailure()) return;
+        EXPECT_TRUE(taken(now)) << "the chest's drops were not taken\n" << now.m_Values;
+        EXPECT_GE(now.m_Values.m_Gold, gold + 60) << "the chest's gold";
+        Shot(display, window, "05_drops_taken");
+    }
+    // A card taken shows in its window, which holds the game; once it has
+    // turned over, "Resume" keeps it in the collection. The window (440 x
+    // 470) stands centred on the 1920-wide screen, 100 up, its resume button
+    // at (230, 402) and 180 x 46 in it.
+    void KeepTheFoundCard(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, size_t from) {
+        const std::string log = Log();
+        const size_t shown = log.find("Discovery frame card id: ", from);
+        if (shown == std::string::npos || log.find("Discovery frame destructor", shown) != std::string::npos) return;
+        size_t settled = shown;
+        ASSERT_TRUE(WaitForSteps(pid, {"Releasing"}, settled, 20000)) << Log().substr(shown);
+        Shot(display, window, "05_card_found");
+        const double scale = kDriverWidth / 1920.0, height = kDriverHeight / scale;
+        const int bx = int((960 - 220 + 230 + 90) * scale), by = int(((height - 470) / 2 - 100 + 402 + 23) * scale);
+        ASSERT_TRUE(ClickUntil(display, pid, {bx, by}, "Discovery frame destructor", settled)) << Log().substr(shown);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
 };
 
 }  // namespace VekTest

@@ -543,4 +543,83 @@ TEST_F(NpcWindow, TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview) {
     EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
 }
 
+// Runes found in the first level (a chest of the developer's props holds
+// them): back in the town the fortune teller tells the rune's tale, which
+// unlocks her services, opens her upgrade page beside the cards window's
+// runes and goes back; her bookmark turns to the sage.
+TEST_F(NpcWindow, AFoundRuneUnlocksTheFortuneTellersUpgradePage) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    m_Pid =
+        StartToMenu(display, {{"KRY_DEV_AT_EXIT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_PROPS", "10/0=60/8=0/8=2"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, m_Pid, window);
+    if (HasFatalFailure()) return;
+    const size_t mark = EnterLevel(display, m_Pid, "LumGameIntroPlayer -> starting kry (intro over)");
+    ASSERT_NE(mark, std::string::npos);
+    const VekTest::Sight first = WaitForSight(
+        m_Pid, mark, [](const VekTest::Sight& s) { return s.m_HasOn; }, 30000);
+    ASSERT_NO_FATAL_FAILURE(OpenTheChest(display, window, m_Pid, mark, first.m_Values.m_Gold));
+    std::string why;
+    ASSERT_TRUE(TakeTheStairs(display, m_Pid, mark, LatestSight(mark), why)) << why;
+    ASSERT_TRUE(PointerOffTheCrosscut(display));
+    size_t from = mark;
+    ASSERT_TRUE(WaitForSteps(m_Pid, {"KryDungeon::ExitPlayer", "KryDev -> crosscut level "}, from, 30000));
+    from = Mark();
+    ASSERT_TRUE(ClickUntil(display, 960, 27, "KryCrosscutScreen -> back up to the town", from)) << Log().substr(from);
+    ASSERT_TRUE(WaitForLog(m_Pid, "KryTownClassic -> at Town Mid, the cathedral's door at ", 20000, from));
+    Settle();
+    // The fortune teller not met yet stays in her house: a click brings her out.
+    int x = 0, y = 0;
+    if (HouseAt(from, 3, x, y)) {
+        size_t met = from;
+        ASSERT_TRUE(VekTest::LauncherDriver::ClickUntil(display, m_Pid, {WindowPixel(x), WindowPixel(y)},
+                                                        "KryTownClassic -> at Town Mid, person 3 at ", met));
+        Settle();
+    }
+    ASSERT_TRUE(HearTheGossipOf(display, m_Pid, 3, from)) << Log().substr(from);
+    // Opened again, she tells her other tale first (the rune's tale, which a
+    // found rune unlocks, and hers come in either order); "Tell me all"
+    // leads to her main page.
+    const size_t town = from;
+    ASSERT_TRUE(PersonAt(from, 3, x, y));
+    from = Mark();
+    ASSERT_TRUE(ClickUntil(display, x, y, "KryOpenNPCWindow -> the window of person 3 opens", from))
+        << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    if (Log().find("KryGUINPCFrame -> the page of person 3 in mode 0", from) == std::string::npos) {
+        KeepPicture(Still(display, window), "rune_tale");
+        ASSERT_TRUE(ClickUntil(display, kWindowX + 300, kWindowY + 695,
+                               "KryGUINPCFrame -> the page of person 3 in mode 0", from))
+            << Log().substr(from);
+        for (int i = 0; i < 4; ++i) Settle();
+    }
+    EXPECT_NE(Log().find("KryGUIGossipControls::SetupLayout -> gossip 10", town), std::string::npos)
+        << "the rune's tale was not told";
+    KeepPicture(Still(display, window), "rune_fortune_main");
+    // "Upgrade cards": the page, and the cards window on its runes.
+    from = Mark();
+    ASSERT_TRUE(
+        ClickUntil(display, kWindowX + 300, kWindowY + 420, "KryGUINPCFrame -> the page of person 3 in mode 4", from))
+        << Log().substr(from);
+    for (int i = 0; i < 6; ++i) Settle();
+    KeepPicture(Still(display, window), "rune_upgrade_page");
+    // "Back" (the window stands aside of the cards window, 930 to the left)
+    // closes the cards window and the window comes back.
+    from = Mark();
+    ASSERT_TRUE(
+        ClickUntil(display, kWindowX - 930 + 104, kWindowY + 602, "KryGUICardsFrame -> the cards window closes", from))
+        << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    // The sage's page, the pointer on her identify button (its tip tells
+    // what she has to identify).
+    from = Mark();
+    ASSERT_TRUE(TurnTo(display, 2)) << Log().substr(from);
+    MoveTo(display, WindowPixel(kWindowX + 300), WindowPixel(kWindowY + 431));
+    for (int i = 0; i < 6; ++i) Settle();
+    KeepPicture(Still(display, window), "rune_sage");
+    EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
+}
+
 }  // namespace
