@@ -47,11 +47,9 @@ namespace {
 // The tileset names' inline icon: the sheet's sprite 148, a little faded.
 Vek::SpriteInfoArray* TilesetIcon() {
     Vek::RefPtr<Vek::Texture> sheet = KrySelectScreen::LoadGuiTexture("textures\\gui_kry.tex");
-    auto* icon = new Vek::SpriteInfo[1];
-    icon[0].m_Texture = sheet;
-    icon[0].m_Sprite = 148;
-    icon[0].m_Color = Vek::Color(0xbeffffffu);
-    return new Vek::SpriteInfoArray(icon, 1);
+    Vek::SpriteInfoArray* icon = Vek::SpriteInfoArray::CreateSingle(sheet.Get(), 148, 0, 0, 0, 1.0f);
+    icon->m_Entries[0].m_Color = Vek::Color(0xbeffffffu);
+    return icon;
 }
 
 template <class T>
