@@ -119,6 +119,26 @@ protected:
         const std::string page = "KryGUINPCFrame -> the page of person " + std::to_string(person) + " in mode ";
         return ClickUntil(display, kWindowX + 567 + 42, kWindowY + 33 + 100 * person + 42, page.c_str(), Mark());
     }
+    // On the sage's page, "Identify cards" opens her identify page; its
+    // first entry is picked up from the list, then the identify button
+    // until the log says identified.
+    void IdentifyTheFirst(const VekTest::VirtualDisplay& display, const std::string& window, const char* shot,
+                          const std::string& identified) {
+        size_t from = Mark();
+        ASSERT_TRUE(ClickUntil(display, kWindowX + 300, kWindowY + 431,
+                               "KryGUINPCFrame -> the page of person 2 in mode 3", from))
+            << Log().substr(from);
+        for (int i = 0; i < 4; ++i) Settle();
+        KeepPicture(Still(display, window), shot);
+        MoveTo(display, WindowPixel(kWindowX + kListCardX), WindowPixel(kWindowY + kListCardY));
+        Settle();
+        Tool(display, "click 1");
+        Settle();
+        from = Mark();
+        EXPECT_TRUE(ClickUntil(display, kWindowX + 155, kWindowY + 506, identified.c_str(), from))
+            << Log().substr(from);
+        for (int i = 0; i < 12; ++i) Settle();
+    }
     pid_t m_Pid = 0;
 };
 
@@ -207,22 +227,9 @@ TEST_F(NpcWindow, TheSageIdentifiesAFoundCardForItsPrice) {
     ASSERT_NO_FATAL_FAILURE(OpenTheHealer(display, {{"KRY_DEV_CARDS", std::to_string(kFoundCard) + "MU"}}, window));
     size_t from = Mark();
     ASSERT_TRUE(TurnTo(display, 2)) << Log().substr(from);
-    from = Mark();
-    ASSERT_TRUE(
-        ClickUntil(display, kWindowX + 300, kWindowY + 431, "KryGUINPCFrame -> the page of person 2 in mode 3", from))
-        << Log().substr(from);
-    for (int i = 0; i < 4; ++i) Settle();
-    KeepPicture(Still(display, window), "npc_identify");
-    // The card picked up from the list, then the identify button.
-    MoveTo(display, WindowPixel(kWindowX + kListCardX), WindowPixel(kWindowY + kListCardY));
-    Settle();
-    Tool(display, "click 1");
-    Settle();
-    from = Mark();
-    const std::string identified =
-        "KryGUIIdentifyControls -> card " + std::to_string(kFoundCard) + " identified for 150 gold";
-    EXPECT_TRUE(ClickUntil(display, kWindowX + 155, kWindowY + 506, identified.c_str(), from)) << Log().substr(from);
-    for (int i = 0; i < 12; ++i) Settle();
+    ASSERT_NO_FATAL_FAILURE(
+        IdentifyTheFirst(display, window, "npc_identify",
+                         "KryGUIIdentifyControls -> card " + std::to_string(kFoundCard) + " identified for 150 gold"));
     KeepPicture(Still(display, window), "npc_identified");
     // The new card's window: "Keep it".
     from = Mark();
@@ -652,20 +659,9 @@ TEST_F(NpcWindow, AFoundRuneUnlocksTheFortuneTellersUpgradePage) {
     for (int i = 0; i < 6; ++i) Settle();
     KeepPicture(Still(display, window), "rune_sage");
     from = Mark();
-    ASSERT_TRUE(
-        ClickUntil(display, kWindowX + 300, kWindowY + 431, "KryGUINPCFrame -> the page of person 2 in mode 3", from))
-        << Log().substr(from);
-    for (int i = 0; i < 4; ++i) Settle();
-    KeepPicture(Still(display, window), "rune_identify");
-    MoveTo(display, WindowPixel(kWindowX + kListCardX), WindowPixel(kWindowY + kListCardY));
-    Settle();
-    Tool(display, "click 1");
-    Settle();
-    from = Mark();
-    EXPECT_TRUE(ClickUntil(display, kWindowX + 155, kWindowY + 506, "KryGUIIdentifyControls -> a rune of type ", from))
-        << Log().substr(from);
+    ASSERT_NO_FATAL_FAILURE(
+        IdentifyTheFirst(display, window, "rune_identify", "KryGUIIdentifyControls -> a rune of type "));
     EXPECT_NE(Log().find(" identified for 150 gold", from), std::string::npos) << Log().substr(from);
-    for (int i = 0; i < 12; ++i) Settle();
     KeepPicture(Still(display, window), "rune_identified");
     // The new rune's window, centred: "Keep it".
     from = Mark();
