@@ -9,6 +9,8 @@
 #include "game/generation/kry_dung_populator.h"
 #include "game/generation/kry_game_elements.h"
 #include "game/generation/kry_tileset.h"
+#include "game/objects/kry_drop_holder.h"
+#include "game/objects/kry_drop_obj.h"
 #include "game/objects/kry_sarcophagus.h"
 #include "game/objects/kry_stolen_card.h"
 #include "game/objects/kry_object_services.h"
@@ -21,16 +23,8 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-struct DevProp {
-    u16 m_Type = 0;
-    bool m_Cursed = false;
-    std::vector<u32> m_Slots;
-};
-
-std::vector<DevProp> ReadProps(const char* text) {
-    std::vector<DevProp> props;
+std::vector<KryDevProp> KryDevReadProps(const char* text) {
+    std::vector<KryDevProp> props;
     for (const char* p = text; *p;) {
         char* end = nullptr;
         const long type = std::strtol(p, &end, 10);
@@ -38,7 +32,7 @@ std::vector<DevProp> ReadProps(const char* text) {
             Vek::Log(Vek::kLogWarning, "KRY_DEV_PROPS: \"%s\" is not a list of prop types", text);
             return {};
         }
-        DevProp prop;
+        KryDevProp prop;
         prop.m_Type = u16(type);
         if (*end == '!') {
             prop.m_Cursed = true;
@@ -47,11 +41,13 @@ std::vector<DevProp> ReadProps(const char* text) {
         while (*end == '/') {
             const long kind = std::strtol(end + 1, &end, 10);
             const long value = *end == '=' ? std::strtol(end + 1, &end, 10) : 0;
-            if (kind < 0 || kind > 0xFFFF || value < 0 || value > 0xFFFF) {
+            // An upgrade's value (the rune or an unidentified card) is kept, not rolled.
+            const bool upgrade = kind == KryDropObj::kCardUpgrade;
+            if (kind < 0 || kind > 0xFFFF || value < 0 || value > (upgrade ? 0x7FFF : 0xFFFF)) {
                 Vek::Log(Vek::kLogWarning, "KRY_DEV_PROPS: a drop slot of \"%s\" is out of range", text);
                 return {};
             }
-            prop.m_Slots.push_back(u32(value) | u32(kind) << 16);
+            prop.m_Slots.push_back(u32(upgrade ? value | KryDropHolder::kFixedUpgrade : value) | u32(kind) << 16);
         }
         props.push_back(prop);
         p = *end == ',' ? end + 1 : end;
@@ -62,6 +58,8 @@ std::vector<DevProp> ReadProps(const char* text) {
     }
     return props;
 }
+
+namespace {
 
 // The count of things a developer's setting asks for, 1 to max; 0 when it
 // is unset or not such a count (logged).
@@ -90,7 +88,7 @@ void KryDevPlaceProps(KryDungeonBase* dungeon, KryTileset* tileset) {
     // A generator of its own: the level's draws stay as they were.
     Vek::RandomEngine random(1);
     u32 ring = 0;
-    for (const DevProp& prop : ReadProps(text)) {
+    for (const KryDevProp& prop : KryDevReadProps(text)) {
         Vek::RefPtr<KryRefPointPopulator> populator(new KryRefPointPopulator("dev_props"));
         auto* element = new KryObjPropElement("dev_prop");
         element->m_Type = prop.m_Type;

@@ -10,10 +10,23 @@
 
 #include "engine/core/types.h"
 
+#include <vector>
+
 class KryDungeonBase;
 class KryTileset;
 
 void KryDevPlaceProps(KryDungeonBase* dungeon, KryTileset* tileset);
+
+// A prop of the setting: its type, whether cursed, and its drop slot words.
+// An upgrade slot ("/8=v") keeps its value (0 the sun rune, 1 the moon rune,
+// above 1 an unidentified card) instead of rolling one.
+struct KryDevProp {
+    u16 m_Type = 0;
+    bool m_Cursed = false;
+    std::vector<u32> m_Slots;
+};
+// The props of the setting's text; none when it is not such a list (logged).
+std::vector<KryDevProp> KryDevReadProps(const char* text);
 
 // The developer's setting "KRY_DEV_MONSTERS": monsters of the given types (the
 // monsters table's ids, comma-separated, such as "503,402") that a level made

@@ -86,6 +86,10 @@ KryDropObj* CreateDropFromSlot(KryDropSlot& slot, bool upgradesIngredients) {
             Vek::Log(Vek::kLogWarning, "Could not create card drop. Dropping dropping instead...");
             drop->SetGoldAmount(1);
         }
+    } else if (type == KryDropObj::kCardUpgrade && (slot.m_Value & kFixedUpgrade)) {
+        const u16 value = u16(slot.m_Value & ~kFixedUpgrade);
+        drop->InitCardUpgrade(value > 1);
+        if (value <= 1) drop->m_Value = value;
     } else {
         if (type == KryDropObj::kIngredient && upgradesIngredients) slot.m_Type = KryDropObj::kIngredients;
         if (!drop->InitOtherType(u8(slot.m_Type))) return nullptr;

@@ -24,6 +24,10 @@ constexpr u32 kDungObjDropsReleased = 0x100000;
 namespace KryDropHolder {
 // The most slots a holder's record may hold.
 constexpr u32 kMaxSlots = 255;
+// An upgrade slot's value 0 lets its drop roll a rune or an unidentified
+// card; kFixedUpgrade | v fixes it (v 0 the sun rune, 1 the moon rune, above
+// 1 an unidentified card), as the developer's props ask.
+constexpr u16 kFixedUpgrade = 0x8000;
 // The drop of a slot: gold (or a charge for an item card), a card, an
 // upgrade, a scroll, an ingredient (three when upgraded), keys, a stone or
 // a rare card; null for a star or a type that makes no drop (logged).

@@ -15,7 +15,9 @@
 // unidentified legendary card goes to the chat's viewers' vote at the sage.
 // An insane hero, who alone pays for his health, is hurt by the skeletons of
 // the first level, takes its stairs and goes back up to the town, where the
-// healer sells him his health. With "VEK_PROGRAM_SHOTS" naming a folder, the
+// healer sells him his health. Runes found in a chest of the developer's
+// props upgrade a card at the fortune teller, and the sage identifies the
+// unknown one among them. With "VEK_PROGRAM_SHOTS" naming a folder, the
 // pictures are kept there.
 
 #include "tests/program/chat_server.h"
@@ -117,6 +119,26 @@ protected:
         const std::string page = "KryGUINPCFrame -> the page of person " + std::to_string(person) + " in mode ";
         return ClickUntil(display, kWindowX + 567 + 42, kWindowY + 33 + 100 * person + 42, page.c_str(), Mark());
     }
+    // On the sage's page, "Identify cards" opens her identify page; its
+    // first entry is picked up from the list, then the identify button
+    // until the log says identified.
+    void IdentifyTheFirst(const VekTest::VirtualDisplay& display, const std::string& window, const char* shot,
+                          const std::string& identified) {
+        size_t from = Mark();
+        ASSERT_TRUE(ClickUntil(display, kWindowX + 300, kWindowY + 431,
+                               "KryGUINPCFrame -> the page of person 2 in mode 3", from))
+            << Log().substr(from);
+        for (int i = 0; i < 4; ++i) Settle();
+        KeepPicture(Still(display, window), shot);
+        MoveTo(display, WindowPixel(kWindowX + kListCardX), WindowPixel(kWindowY + kListCardY));
+        Settle();
+        Tool(display, "click 1");
+        Settle();
+        from = Mark();
+        EXPECT_TRUE(ClickUntil(display, kWindowX + 155, kWindowY + 506, identified.c_str(), from))
+            << Log().substr(from);
+        for (int i = 0; i < 12; ++i) Settle();
+    }
     pid_t m_Pid = 0;
 };
 
@@ -205,22 +227,9 @@ TEST_F(NpcWindow, TheSageIdentifiesAFoundCardForItsPrice) {
     ASSERT_NO_FATAL_FAILURE(OpenTheHealer(display, {{"KRY_DEV_CARDS", std::to_string(kFoundCard) + "MU"}}, window));
     size_t from = Mark();
     ASSERT_TRUE(TurnTo(display, 2)) << Log().substr(from);
-    from = Mark();
-    ASSERT_TRUE(
-        ClickUntil(display, kWindowX + 300, kWindowY + 431, "KryGUINPCFrame -> the page of person 2 in mode 3", from))
-        << Log().substr(from);
-    for (int i = 0; i < 4; ++i) Settle();
-    KeepPicture(Still(display, window), "npc_identify");
-    // The card picked up from the list, then the identify button.
-    MoveTo(display, WindowPixel(kWindowX + kListCardX), WindowPixel(kWindowY + kListCardY));
-    Settle();
-    Tool(display, "click 1");
-    Settle();
-    from = Mark();
-    const std::string identified =
-        "KryGUIIdentifyControls -> card " + std::to_string(kFoundCard) + " identified for 150 gold";
-    EXPECT_TRUE(ClickUntil(display, kWindowX + 155, kWindowY + 506, identified.c_str(), from)) << Log().substr(from);
-    for (int i = 0; i < 12; ++i) Settle();
+    ASSERT_NO_FATAL_FAILURE(
+        IdentifyTheFirst(display, window, "npc_identify",
+                         "KryGUIIdentifyControls -> card " + std::to_string(kFoundCard) + " identified for 150 gold"));
     KeepPicture(Still(display, window), "npc_identified");
     // The new card's window: "Keep it".
     from = Mark();
@@ -543,15 +552,20 @@ TEST_F(NpcWindow, TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview) {
     EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
 }
 
-// Runes found in the first level (a chest of the developer's props holds
-// them): back in the town the fortune teller tells the rune's tale, which
-// unlocks her services, opens her upgrade page beside the cards window's
-// runes and goes back; her bookmark turns to the sage.
+// Runes found in the first level (a chest of the developer's props holds a
+// sun rune, a moon rune and an unidentified one; the developer's cards give
+// a health potion, whose upgrade asks a sun and a moon rune): back in the
+// town the fortune teller tells the rune's tale, which unlocks her services,
+// and on her upgrade page the potion and its two runes, picked from the
+// cards window, are upgraded for the price; her bookmark turns to the sage,
+// who identifies the unidentified rune.
 TEST_F(NpcWindow, AFoundRuneUnlocksTheFortuneTellersUpgradePage) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
-    m_Pid =
-        StartToMenu(display, {{"KRY_DEV_AT_EXIT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_PROPS", "10/0=60/8=0/8=2"}});
+    m_Pid = StartToMenu(display, {{"KRY_DEV_AT_EXIT", "1"},
+                                  {"KRY_DEV_REPORT", "1"},
+                                  {"KRY_DEV_CARDS", "0"},
+                                  {"KRY_DEV_PROPS", "10/0=60/8=0/8=1/8=4"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
     SkipOpening(display, m_Pid, window);
@@ -605,20 +619,65 @@ TEST_F(NpcWindow, AFoundRuneUnlocksTheFortuneTellersUpgradePage) {
         << Log().substr(from);
     for (int i = 0; i < 6; ++i) Settle();
     KeepPicture(Still(display, window), "rune_upgrade_page");
-    // "Back" (the window stands aside of the cards window, 930 to the left)
-    // closes the cards window and the window comes back.
+    // The window stands aside of the cards window, 930 to the left. The
+    // potion, first of the cards window's "Ready to upgrade", goes to the
+    // page; the sun and moon runes of its top row (at its fifth and third places) go to their places.
+    const int page = kWindowX - 930;
+    for (const auto& [cx, cy] : {std::pair{899, 525}, std::pair{1449, 325}, std::pair{1230, 325}}) {
+        MoveTo(display, WindowPixel(cx), WindowPixel(cy));
+        Settle();
+        Tool(display, "click 1");
+        for (int i = 0; i < 4; ++i) Settle();
+    }
+    MoveTo(display, WindowPixel(page + 309), WindowPixel(kWindowY + 544));
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "rune_upgrade_ready");
+    // "Upgrade": the potion costs more to use after, so a question asks
+    // first; Ok starts the upgrade.
     from = Mark();
-    ASSERT_TRUE(
-        ClickUntil(display, kWindowX - 930 + 104, kWindowY + 602, "KryGUICardsFrame -> the cards window closes", from))
+    Tool(display, "click 1");
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "rune_upgrade_question");
+    MoveTo(display, WindowPixel(680 + 160), WindowPixel(450 + 245));
+    Settle();
+    Tool(display, "click 1");
+    ASSERT_TRUE(WaitForLog(m_Pid, "Upgrade card: card 0 to state 3 for 200 gold", 20000, from)) << Log().substr(from);
+    for (int i = 0; i < 12; ++i) Settle();
+    EXPECT_EQ(Log().find("the upgraded card was not saved", from), std::string::npos);
+    KeepPicture(Still(display, window), "rune_upgraded");
+    // "Back" closes the cards window and the window comes back.
+    from = Mark();
+    ASSERT_TRUE(ClickUntil(display, page + 104, kWindowY + 602, "KryGUICardsFrame -> the cards window closes", from))
         << Log().substr(from);
     for (int i = 0; i < 4; ++i) Settle();
     // The sage's page, the pointer on her identify button (its tip tells
-    // what she has to identify).
+    // what she has to identify); her identify page lists the unknown rune,
+    // which is picked and identified for its price.
     from = Mark();
     ASSERT_TRUE(TurnTo(display, 2)) << Log().substr(from);
     MoveTo(display, WindowPixel(kWindowX + 300), WindowPixel(kWindowY + 431));
     for (int i = 0; i < 6; ++i) Settle();
     KeepPicture(Still(display, window), "rune_sage");
+    from = Mark();
+    ASSERT_NO_FATAL_FAILURE(
+        IdentifyTheFirst(display, window, "rune_identify", "KryGUIIdentifyControls -> a rune of type "));
+    EXPECT_NE(Log().find(" identified for 150 gold", from), std::string::npos) << Log().substr(from);
+    KeepPicture(Still(display, window), "rune_identified");
+    // The new rune's window, centred: "Keep it".
+    from = Mark();
+    EXPECT_TRUE(ClickUntil(display, 960, 690, "Discovery frame destructor", from)) << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "rune_identify_kept");
+    // The fortune teller's rune sale page holds the rune just identified.
+    from = Mark();
+    EXPECT_TRUE(TurnTo(display, 3)) << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    from = Mark();
+    EXPECT_TRUE(
+        ClickUntil(display, kWindowX + 299, kWindowY + 624, "KryGUINPCFrame -> the page of person 3 in mode 6", from))
+        << Log().substr(from);
+    for (int i = 0; i < 6; ++i) Settle();
+    KeepPicture(Still(display, window), "rune_sale_page");
     EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
 }
 

@@ -3,9 +3,9 @@
 # in (four a row), the sell button and back.
 object KrySellRunesControls "npc_layout"
 Position = 0, 0, 0
-Size = 620, 600
+Size = 600, 600
 widget GUITextWidget "lbl_header"
-  Position = 20, 10, 0
+  Position = 10, 10, 0
   Size = 580, 40
   Label = npc_gypsy_sell_runes_header
   Table = 1
@@ -17,10 +17,10 @@ widget GUITextWidget "lbl_header"
 end
 widget GUIWidget "runes"
   Position = 0, 50, 0
-  Size = 620, 400
+  Size = 600, 400
 end
 widget GUIButton "btn_sell"
-  Position = 175, 470, 0
+  Position = 165, 470, 0
   Size = 270, 46
   Label = npc_gypsy_sell_runes_pick
   Font = fonts\fontin15ptbold.vek_fnt
@@ -32,9 +32,9 @@ widget GUIButton "btn_sell"
 end
 widget GUIWidget "buttons"
   Position = 0, 540, 0
-  Size = 620, 50
+  Size = 600, 50
   widget GUIButton "back"
-    Position = 190, 0, 0
+    Position = 180, 0, 0
     Size = 240, 46
     Label = npc_btn_back
     Table = 1

@@ -5,7 +5,7 @@
 # its price and glow, and back, to the rune fusion and to the downgrade.
 object KryGUIUpgradeControls "npc_layout"
 Position = 0, 0, 0
-Size = 620, 640
+Size = 600, 640
 widget GUISpriteWidget "decor"
   Position = 310, 300, 0
   Size = 1, 1
@@ -29,7 +29,7 @@ widget GUIWidget "card"
 end
 widget GUIWidget "cards"
   Position = 0, 0, 0
-  Size = 620, 520
+  Size = 600, 520
   widget GUIWidget "rune_1"
     Position = 131, 431, 0
     Size = 1, 1
@@ -70,23 +70,23 @@ widget GUIButton "btn_upgrade"
 end
 widget GUIWidget "buttons"
   Position = 0, 580, 0
-  Size = 620, 50
+  Size = 600, 50
   widget GUIButton "back"
-    Position = 10, 0, 0
+    Position = 5, 0, 0
     Size = 190, 46
     Label = npc_btn_back
     Table = 1
     Font = fonts\fontin15ptbold.vek_fnt
   end
   widget GUIButton "fuse"
-    Position = 215, 0, 0
+    Position = 205, 0, 0
     Size = 190, 46
     Label = npc_gypsy_upgrade_to_fuse
     Table = 1
     Font = fonts\fontin15ptbold.vek_fnt
   end
   widget GUIButton "downgrade"
-    Position = 420, 0, 0
+    Position = 405, 0, 0
     Size = 190, 46
     Label = npc_gypsy_upgrade_to_downgrade
     Table = 1

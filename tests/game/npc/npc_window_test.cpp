@@ -287,21 +287,25 @@ TEST_F(NpcWindowTest, TheBarmaidsCauldronButtonCountsTheDropsAndPointsInIt) {
     }
 }
 
-// The barmaid's cauldron page and the fortune teller's fusion page lie
-// inside the window: words, counters, buttons, rune places, the cauldron and
-// back are not cut off.
+// The barmaid's cauldron page and the fortune teller's fusion, upgrade and
+// rune sale pages lie inside the window: words, counters, buttons, rune
+// places, the cauldron and back are not cut off.
 TEST_F(NpcWindowTest, TheBarmaidsCauldronPageFitsTheWindow) {
     struct Case {
         s32 npc, mode;
+        const char* controls;
     };
-    for (const Case& c : {Case{1, KryGUINPCFrame::kMode3}, Case{3, KryGUINPCFrame::kMode5}}) {
-        SCOPED_TRACE(c.npc);
+    for (const Case& c : {Case{1, KryGUINPCFrame::kMode3, "KryGUICauldronControls"},
+                          Case{3, KryGUINPCFrame::kMode5, "KryGUIFuseControls"},
+                          Case{3, KryGUINPCFrame::kMode4, "KryGUIUpgradeControls"},
+                          Case{3, KryGUINPCFrame::kMode6, "KrySellRunesControls"}}) {
+        SCOPED_TRACE(c.controls);
         KryGUINPCFrame* w = Open(c.npc);
         w->SelectNPC(c.npc, c.mode, false, false);
         Turn();
         auto* page = KryGuiChild<Vek::GUIWidget>(w, "npc_layout");
-        ASSERT_TRUE(c.npc == 1 ? Vek::VekCast<KryGUICauldronControls>(page) != nullptr
-                               : Vek::VekCast<KryGUIFuseControls>(page) != nullptr);
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->GetClass()->GetName(), VekString(c.controls));
         const Vek::Point2D_f32 size = w->m_Size;
         std::vector<std::string> outside;
         const std::function<void(Vek::GUIWidget*, f32, f32)> walk = [&](Vek::GUIWidget* widget, f32 x, f32 y) {

@@ -9,6 +9,7 @@
 #include "game/app/kry_game_hooks.h"
 #include "game/cards/kry_card.h"
 #include "game/dungeon/dungeon_hooks.h"
+#include "game/generation/kry_dev_props.h"
 #include "game/objects/kry_collect_effects.h"
 #include "game/objects/kry_drop_holder.h"
 #include "game/objects/kry_drop_obj.h"
@@ -209,6 +210,33 @@ TEST_F(Drops, ASlotOfNoDropKindMakesNoDrop) {
     three->Release();
     EXPECT_EQ(three->m_Kind, KryDropObj::kIngredients);
     EXPECT_EQ(ingredient.m_Type, KryDropObj::kIngredients);
+}
+
+// The developer's props give an upgrade slot's rune or unidentified card
+// each time ("8=0" the sun rune, "8=1" the moon rune, "8=4" an unidentified
+// card); a value beyond the slot's room is refused.
+TEST_F(Drops, TheDevelopersUpgradeSlotsGiveTheirRuneOrUnidentifiedCard) {
+    const std::vector<KryDevProp> props = KryDevReadProps("10/0=60/8=0/8=1/8=4");
+    ASSERT_EQ(props.size(), 1u);
+    ASSERT_EQ(props[0].m_Slots.size(), 4u);
+    struct Case {
+        u16 m_Value, m_Sprite;
+    };
+    const Case cases[] = {{0, 131}, {1, 131}, {4, 530}};
+    for (int round = 0; round < 8; ++round)
+        for (u32 i = 0; i < 3; ++i) {
+            const u32 word = props[0].m_Slots[i + 1];
+            KryDropSlot slot{u16(word & 0xFFFFu), u16(word >> 16)};
+            Vek::RefPtr<KryDropObj> d(KryDropHolder::CreateDropFromSlot(slot, false));
+            ASSERT_TRUE(d) << i;
+            d->Release();
+            EXPECT_EQ(d->m_Kind, KryDropObj::kCardUpgrade) << i;
+            EXPECT_EQ(d->m_Value, cases[i].m_Value) << "round " << round;
+            EXPECT_EQ(d->m_Sprite, cases[i].m_Sprite) << "round " << round;
+        }
+    VekTest::LogCapture log;
+    EXPECT_TRUE(KryDevReadProps("10/8=32768").empty());
+    EXPECT_TRUE(log.Contains("is out of range"));
 }
 
 // A card the hero never had comes into his collection at card level 1 and
