@@ -98,6 +98,7 @@ void KryGUINotifications::AddLevelClearNotification() {
 void KryGUINotifications::AddGossipNotification(s32 gossip) {
     if (!DungeonExists()) return;
     MakeRoom();
+    Vek::Log(Vek::kLogInfo, "KryGUINotifications -> gossip %d is new", gossip);
     Vek::RefPtr<KryGUIGameNotificationWidget> w(
         new KryGUIGameNotificationWidget("new_gossip", 0, 0, KryGUIGameNotificationWidget::kGossip));
     w->SetSubject(gossip);
