@@ -265,6 +265,7 @@ void KryGUINotifications::UpdateGameNotifications(VekTime dt) {
         w->m_HoldTime = 2;
         w->PlayJingle();
         InsertObject(w.Get(), kGroupGame, 1);
+        Vek::Log(Vek::kLogInfo, "KryGUINotifications -> the game notification %s shows", w->GetName().c_str());
     }
     std::vector<Vek::RefPtr<Vek::AppObject>> shown(m_Game.Members().begin(), m_Game.Members().end());
     for (const auto& o : shown) {

@@ -521,8 +521,13 @@ TEST_F(NpcWindow, TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview) {
         if (fought.FindMonster(kZombie, zombie, inReach)) ClickAt(display, m_Pid, zombie);
         fought = FightOff(display, m_Pid, 5000);
     }
-    KeepPicture(Still(display, window), "codex_zombies_slain");
     ASSERT_NE(Log().find(news, mark), std::string::npos) << fought.m_Values;
+    // The news's banner unrolls empty; its portrait and text come in within
+    // two seconds and stay for two more.
+    size_t shown = Log().find(news, mark);
+    ASSERT_TRUE(WaitForLog(m_Pid, "KryGUINotifications -> the game notification new_gossip shows", 15000, shown));
+    for (int i = 0; i < 9; ++i) Settle();
+    KeepPicture(display.Capture(window), "codex_zombies_slain");
     std::string why;
     ASSERT_TRUE(TakeTheStairs(display, m_Pid, mark, fought, why)) << why << "\n" << Log().substr(mark);
     ASSERT_TRUE(PointerOffTheCrosscut(display));
