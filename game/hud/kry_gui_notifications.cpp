@@ -98,6 +98,7 @@ void KryGUINotifications::AddLevelClearNotification() {
 void KryGUINotifications::AddGossipNotification(s32 gossip) {
     if (!DungeonExists()) return;
     MakeRoom();
+    Vek::Log(Vek::kLogInfo, "KryGUINotifications -> gossip %d is new", gossip);
     Vek::RefPtr<KryGUIGameNotificationWidget> w(
         new KryGUIGameNotificationWidget("new_gossip", 0, 0, KryGUIGameNotificationWidget::kGossip));
     w->SetSubject(gossip);
@@ -264,6 +265,7 @@ void KryGUINotifications::UpdateGameNotifications(VekTime dt) {
         w->m_HoldTime = 2;
         w->PlayJingle();
         InsertObject(w.Get(), kGroupGame, 1);
+        Vek::Log(Vek::kLogInfo, "KryGUINotifications -> the game notification %s shows", w->GetName().c_str());
     }
     std::vector<Vek::RefPtr<Vek::AppObject>> shown(m_Game.Members().begin(), m_Game.Members().end());
     for (const auto& o : shown) {

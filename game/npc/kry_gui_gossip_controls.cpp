@@ -548,6 +548,8 @@ void KryGUIMonsterGossipControls::ScrollStrip(VekTime dt) {
     if (target != s32(bar->m_ScrollPos)) bar->SetScrollPosition(u32(std::max(0, std::min(target, range - page))));
     if (bar->m_ScrollPos == m_AppliedScroll) return;
     m_AppliedScroll = bar->m_ScrollPos;
+    Vek::Log(Vek::kLogInfo, "KryGUIMonsterGossipControls -> the strip scrolled to %u of %d", m_AppliedScroll,
+             range - page);
     f32 x = 30 - f32(m_AppliedScroll);
     for (const auto& button : m_Strip)
         if (Vek::GUIWidget* b = button.Get()) {

@@ -56,6 +56,25 @@ f32 EaseInOut(f32 v) { return v < 1 ? 0.5f * v * v : -0.5f * ((v - 1) * (v - 3) 
 // Overshooting ease-out: 0 at 0, 1 at 1.
 f32 EaseOutBack(f32 l) { return (l - 1) * (l - 1) * (2.70158f * (l - 1) + 1.70158f) + 1; }
 
+// The figure's place on the page, between the title line and the kill count:
+// its height, its width and the ground its feet stand on. The margin leaves
+// room for the idle animation's reach beyond the pose measured.
+constexpr f32 kPlaceHeight = 230, kPlaceWidth = 400, kGround = 385, kMaxScale = 6;
+
+// Bodies differ in size: each is scaled to fill the place, centred on the
+// figure's x with its feet on the ground. Without bounds the figure stays at
+// scale 1 on the figure point.
+void FitFigure(Vek::HierHierachyWidget* figure) {
+    Vek::HierHierarchyInstance* instance = figure->GetInstance();
+    const Vek::HierRect b = instance ? instance->GetBounds() : Vek::HierRect();
+    const f32 w = b.m_Right - b.m_Left, h = b.m_Bottom - b.m_Top;
+    if (!(w >= 1 && h >= 1)) return;
+    const f32 scale = std::min({kPlaceHeight / h, kPlaceWidth / w, kMaxScale});
+    figure->m_ScaleX = figure->m_ScaleY = scale;
+    figure->m_Position = {KryGUIMonsterViewControls::kFigureX - scale * (b.m_Left + b.m_Right) / 2,
+                          kGround - scale * b.m_Bottom, 0};
+}
+
 }  // namespace
 
 Vek::RefPtr<Vek::HierHierachyWidget> KryCreateMonsterPreviewWidget(s32 lid) {
@@ -82,6 +101,7 @@ Vek::RefPtr<Vek::HierHierachyWidget> KryCreateMonsterPreviewWidget(s32 lid) {
         instance->SetWobbleSpeed(1.0f);
         instance->SetWobblePower(7.0f);
     }
+    FitFigure(figure.Get());
     if (Kills(lid) == 0) figure->SetColor(Vek::Color(figure->GetColor().m_Value & 0xFF000000u));
     return figure;
 }
@@ -129,15 +149,26 @@ Vek::HierHierachyWidget* KryGUIMonsterViewControls::GetMonsterWidget(s32 lid) {
         m_CacheBase = FirstOfFamily();
         const s32 count = std::max(game->CountFamilyMonsterTypes(game->GetMonsterFamilyByLID(m_Monster)), 0);
         m_Cache.clear();
-        for (s32 k = 0; k < count; ++k) m_Cache.push_back(KryCreateMonsterPreviewWidget(m_CacheBase + k));
+        for (s32 k = 0; k < count; ++k) m_Cache.push_back(Placed(KryCreateMonsterPreviewWidget(m_CacheBase + k)));
     }
     const s32 slot = lid - m_CacheBase;
     if (m_CacheBase >= 0 && slot >= 0 && slot < s32(m_Cache.size()) && m_Cache[size_t(slot)].Get())
         return m_Cache[size_t(slot)].Get();
     // Outside the family: a figure of its own, kept for the page's life.
-    Vek::RefPtr<Vek::HierHierachyWidget> own = KryCreateMonsterPreviewWidget(lid);
+    Vek::RefPtr<Vek::HierHierachyWidget> own = Placed(KryCreateMonsterPreviewWidget(lid));
     m_Uncached.push_back(own);
     return own.Get();
+}
+
+Vek::RefPtr<Vek::HierHierachyWidget> KryGUIMonsterViewControls::Placed(Vek::RefPtr<Vek::HierHierachyWidget> figure) {
+    if (figure) m_Rest.emplace_back(figure.Get(), figure->m_Position);
+    return figure;
+}
+
+Vek::Point3D_f32 KryGUIMonsterViewControls::GetRestPoint(const Vek::HierHierachyWidget* figure) const {
+    for (const auto& [placed, point] : m_Rest)
+        if (placed == figure) return point;
+    return {kFigureX, kFigureY, 0};
 }
 
 void KryGUIMonsterViewControls::SetupLayout() {
@@ -211,10 +242,12 @@ bool KryGUIMonsterViewControls::UpdateAt(VekTime dt, f32 x, f32 y, f32 z) {
         m_SlideProgress = t;
         const u8 a = u8(std::clamp(1 - t, 0.0f, 1.0f) * 255);
         SetAlpha(out, a);
-        out->m_Position = {kFigureX - m_SlideDirection * 500 * EaseInOut(t), kFigureY, 0};
+        out->m_Position = GetRestPoint(out);
+        out->m_Position.m_X -= m_SlideDirection * 500 * EaseInOut(t);
         if (Vek::HierHierachyWidget* in = m_Incoming.Get()) {
             SetAlpha(in, u8(255 - a));
-            in->m_Position = {kFigureX + m_SlideDirection * 250 * (1 - EaseOutBack(std::min(t, 1.0f))), kFigureY, 0};
+            in->m_Position = GetRestPoint(in);
+            in->m_Position.m_X += m_SlideDirection * 250 * (1 - EaseOutBack(std::min(t, 1.0f)));
         }
         if (t >= 1) {
             RemoveObject(out);

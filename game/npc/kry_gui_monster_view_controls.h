@@ -10,6 +10,7 @@
 #include "engine/gui/gui_text_widget.h"
 #include "game/gui/npc/kry_gui_pad_supporting_controls.h"
 
+#include <utility>
 #include <vector>
 
 class KryGUIMonsterViewControls : public KryGUIPadSupportingControls {
@@ -31,6 +32,8 @@ class KryGUIMonsterViewControls : public KryGUIPadSupportingControls {
     // The neighbouring shown types of the family; -1 at its ends.
     s32 FindPreviousMonster() const;
     s32 FindNextMonster() const;
+    // Where the figure stands while no slide moves it.
+    Vek::Point3D_f32 GetRestPoint(const Vek::HierHierachyWidget* figure) const;
     Vek::HierHierachyWidget* GetIncoming() const { return m_Incoming.Get(); }
     Vek::HierHierachyWidget* GetOutgoing() const { return m_Outgoing.Get(); }
 
@@ -42,13 +45,17 @@ class KryGUIMonsterViewControls : public KryGUIPadSupportingControls {
 
 private:
     s32 FirstOfFamily() const;
+    // Keeps the new figure's rest point.
+    Vek::RefPtr<Vek::HierHierachyWidget> Placed(Vek::RefPtr<Vek::HierHierachyWidget> figure);
 
     Vek::WeakPtr<Vek::HierHierachyWidget> m_Incoming, m_Outgoing;
     s32 m_CacheBase = -1;
     std::vector<Vek::RefPtr<Vek::HierHierachyWidget>> m_Cache, m_Uncached;
+    std::vector<std::pair<const Vek::HierHierachyWidget*, Vek::Point3D_f32>> m_Rest;
     bool m_SetUp = false;
 };
 
-// A new figure of the type at the page's figure position: its hierarchy and
-// mover from the monster table, a random pace and phase, black when unmet.
+// A new figure of the type, scaled to fill the page's place for figures with
+// its feet on the place's ground: its hierarchy and mover from the monster
+// table, a random pace and phase, black when unmet.
 Vek::RefPtr<Vek::HierHierachyWidget> KryCreateMonsterPreviewWidget(s32 lid);

@@ -58,11 +58,13 @@ protected:
         return at != std::string::npos && at >= from &&
                std::sscanf(log.c_str() + at + prefix.size(), "%d %d", &x, &y) == 2;
     }
-    bool ClickUntil(const VekTest::VirtualDisplay& display, int x, int y, const char* done, size_t from) {
-        for (int click = 0; click < 12; ++click) {
+    // The button (1 the left, 4 and 5 the wheel up and down) at the point until the log has done.
+    bool ClickUntil(const VekTest::VirtualDisplay& display, int x, int y, const char* done, size_t from,
+                    const char* click = "click 1") {
+        for (int tries = 0; tries < 12; ++tries) {
             MoveTo(display, WindowPixel(x), WindowPixel(y));
             Settle();
-            Tool(display, "click 1");
+            Tool(display, click);
             if (WaitForLog(m_Pid, done, 1500, from)) return true;
         }
         return false;
@@ -505,9 +507,11 @@ TEST_F(NpcWindow, TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview) {
     constexpr int kZombie = 601, kNews = 10;
     std::string zombies;
     for (int i = 0; i < kNews + 2; ++i) zombies += (i ? "," : "") + std::to_string(kZombie);
-    m_Pid = StartToMenu(
-        display,
-        {{"KRY_DEV_MONSTERS", zombies}, {"KRY_DEV_AT_EXIT", "1"}, {"KRY_DEV_HEALTH", "999"}, {"KRY_DEV_REPORT", "1"}});
+    m_Pid = StartToMenu(display, {{"KRY_DEV_MONSTERS", zombies},
+                                  {"KRY_DEV_SEED", "1"},
+                                  {"KRY_DEV_AT_EXIT", "1"},
+                                  {"KRY_DEV_HEALTH", "999"},
+                                  {"KRY_DEV_REPORT", "1"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
     SkipOpening(display, m_Pid, window);
@@ -516,14 +520,23 @@ TEST_F(NpcWindow, TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview) {
     ASSERT_NE(mark, std::string::npos) << Log();
     auto any = [](const VekTest::Sight&) { return true; };
     VekTest::Sight fought = WaitForSight(m_Pid, Mark(), any, 5000);
-    for (int round = 0; round < 60 && fought.m_Values.m_Kills < kNews && fought.m_Values.m_Health > 0; ++round) {
+    // The level's own monsters count among the kills: the fight goes on
+    // until the sage's news of the zombies' family is raised.
+    const char* news = "KryGUINotifications -> gossip 28 is new";
+    for (int round = 0; round < 60 && Log().find(news, mark) == std::string::npos && fought.m_Values.m_Health > 0;
+         ++round) {
         VekTest::Point zombie;
         bool inReach = false;
         if (fought.FindMonster(kZombie, zombie, inReach)) ClickAt(display, m_Pid, zombie);
         fought = FightOff(display, m_Pid, 5000);
     }
-    KeepPicture(Still(display, window), "codex_zombies_slain");
-    ASSERT_GE(fought.m_Values.m_Kills, kNews) << fought.m_Values;
+    ASSERT_NE(Log().find(news, mark), std::string::npos) << fought.m_Values;
+    // The news's banner unrolls empty; its portrait and text come in within
+    // two seconds and stay for two more.
+    size_t shown = Log().find(news, mark);
+    ASSERT_TRUE(WaitForLog(m_Pid, "KryGUINotifications -> the game notification new_gossip shows", 15000, shown));
+    for (int i = 0; i < 9; ++i) Settle();
+    KeepPicture(display.Capture(window), "codex_zombies_slain");
     std::string why;
     ASSERT_TRUE(TakeTheStairs(display, m_Pid, mark, fought, why)) << why << "\n" << Log().substr(mark);
     ASSERT_TRUE(PointerOffTheCrosscut(display));
@@ -539,11 +552,29 @@ TEST_F(NpcWindow, TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview) {
     ASSERT_TRUE(WaitForLog(m_Pid, "KryGUIMonsterGossipControls -> gossip ", 5000, from)) << Log().substr(from);
     for (int i = 0; i < 6; ++i) Settle();
     KeepPicture(Still(display, window), "codex_zombies");
+    // Six types are wider than the strip's section: the wheel over the strip
+    // scrolls it to its end, and back to its start.
+    const char* scrolled = "KryGUIMonsterGossipControls -> the strip scrolled to ";
+    from = Mark();
+    ASSERT_TRUE(ClickUntil(display, kWindowX + 300, kWindowY + 555, scrolled, from, "click 5")) << Log().substr(from);
+    for (int i = 0; i < 4; ++i) Settle();
+    KeepPicture(Still(display, window), "codex_strip_scrolled");
+    std::string log = Log();
+    unsigned position = 0;
+    int end = -1;
+    ASSERT_EQ(std::sscanf(log.c_str() + log.rfind(scrolled) + std::strlen(scrolled), "%u of %d", &position, &end), 2);
+    EXPECT_GT(position, 0u);
+    EXPECT_EQ(int(position), end);
+    from = Mark();
+    ASSERT_TRUE(ClickUntil(display, kWindowX + 300, kWindowY + 555,
+                           "KryGUIMonsterGossipControls -> the strip scrolled to 0 ", from, "click 4"))
+        << Log().substr(from);
+    for (int i = 0; i < 2; ++i) Settle();
     // The strip's first type, the zombie, opens its preview with the kills.
     from = Mark();
     const std::string preview = "KryGUIMonsterViewControls -> monster " + std::to_string(kZombie) + " (";
     ASSERT_TRUE(ClickUntil(display, kWindowX + 97, kWindowY + 555, preview.c_str(), from)) << Log().substr(from);
-    const std::string log = Log();
+    log = Log();
     unsigned kills = 0;
     ASSERT_EQ(std::sscanf(log.c_str() + log.find(preview, from) + preview.size(), "%u kills", &kills), 1);
     EXPECT_GE(kills, unsigned(kNews));

@@ -4,9 +4,12 @@
 // teller's main pages, a person's gossip overview and a gossip told. With
 // KRY_HUD_SHOTS naming a folder, the pictures are kept there.
 
+#include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/render_state.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "engine/gui/gui_events.h"
 #include "game/npc/kry_gossip_queries.h"
+#include "game/npc/kry_gui_monster_view_controls.h"
 #include "game/npc/kry_gui_npc_frame.h"
 #include "game/npc/kry_npc_services.h"
 #include "tests/game/hud/hud_cards_fixture.h"
@@ -149,8 +152,57 @@ TEST_F(NpcWindowOnGl, EachPageIsDrawnWithItsTitleAndButtons) {
     Vek::GUINotifyEvent next(4000 + first + 1, nullptr);
     view->OnEvent(next);
     Settle();
+    // The slide ends where the figure was placed to fill the page.
+    auto* preview = Vek::VekCast<KryGUIMonsterViewControls>(view);
+    ASSERT_TRUE(preview && preview->GetIncoming());
+    EXPECT_EQ(preview->GetIncoming()->m_Position, preview->GetRestPoint(preview->GetIncoming()));
+    EXPECT_NE(preview->GetIncoming()->m_Position.m_Y, KryGUIMonsterViewControls::kFigureY);
     const int unmet = bright(Shot("npc_page_monster_unmet"));
     EXPECT_GT(met, unmet + 10) << "the figure in colour, then its silhouette";
+}
+
+// Bodies of different sizes each fill the preview's place between the title
+// line (its bottom at 120 on the page) and the kill count (its top at 400),
+// centred on the page's figure x, feet on the place's ground.
+TEST_F(NpcWindowOnGl, EachPreviewFigureFillsItsPlaceWithItsFeetOnTheGround) {
+    constexpr f32 kPageX = 660, kPageY = 100;
+    constexpr u32 kGreen = 0xFF00FF00u;
+    struct Case {
+        s32 lid;
+        const char* shot;
+    };
+    for (const Case c : {Case{601, "npc_preview_zombie"}, Case{507, "npc_preview_hatchling"},
+                         Case{504, "npc_preview_spider_queen"}, Case{606, "npc_preview_brute"}}) {
+        SCOPED_TRACE(c.lid);
+        m_Hero->AddKill(u32(c.lid));
+        Vek::RefPtr<Vek::HierHierachyWidget> figure = KryCreateMonsterPreviewWidget(c.lid);
+        ASSERT_TRUE(figure && figure->GetInstance());
+        const std::vector<u32> px = Draw([&] {
+            Vek::Graphics::SetTexture(nullptr);
+            Vek::Graphics::DrawRect(0, 0, 1920, 1080, 0, kGreen);
+            figure->RenderAt(0, kPageX, kPageY, 0, nullptr);
+        });
+        Keep(px, c.shot);
+        // The drawn figure's bounds on the page, from the pixels off the green.
+        int left = m_Width, top = m_Height, right = -1, bottom = -1;
+        for (int y = 0; y < m_Height; ++y)
+            for (int x = 0; x < m_Width; ++x) {
+                const u32 p = px[size_t(y) * size_t(m_Width) + size_t(x)];
+                if (KryTest::Green(p) > 200 && KryTest::Red(p) < 40 && KryTest::Blue(p) < 40) continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        ASSERT_GE(right, 0) << "nothing drawn";
+        const f32 l = 2.0f * left - kPageX, r = 2.0f * right - kPageX, t = 2.0f * top - kPageY,
+                  b = 2.0f * bottom - kPageY;
+        EXPECT_GE(t, 120) << "into the title line";
+        EXPECT_LE(b, 400) << "into the kill count";
+        EXPECT_GE(b, 360) << "the feet above the ground";
+        EXPECT_TRUE(b - t >= 180 || r - l >= 330) << "too small for its place: " << r - l << " x " << b - t;
+        EXPECT_NEAR((l + r) / 2, KryGUIMonsterViewControls::kFigureX, 30) << "off the page's middle";
+        EXPECT_GE(l, 50);
+        EXPECT_LE(r, 550);
+    }
 }
 
 }  // namespace
