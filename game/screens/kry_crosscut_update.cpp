@@ -121,6 +121,7 @@ bool KryCrosscutScreen::Update(VekTime dt) {
             Root()->Log(Vek::kLogInfo, "KryDev -> crosscut go down at %d %d %d %d", s32(down->m_Position.m_X),
                         s32(down->m_Position.m_Y + m_PictureOffset), s32(down->m_Position.m_X + down->GetSize().m_X),
                         s32(down->m_Position.m_Y + m_PictureOffset + down->GetSize().m_Y));
+        if (m_FireSound) Root()->Log(Vek::kLogInfo, "KryDev -> crosscut fires' crackle at %.2f", m_FireVolume);
         for (s32 t = 0; t < 3; ++t)
             if (Vek::GUIButton* quest = m_QuestButtons[t].Get(); quest && quest->m_Enabled)
                 Root()->Log(Vek::kLogInfo, "KryDev -> crosscut quest %d at %d %d %d %d", t, s32(quest->m_Position.m_X),
@@ -1000,6 +1001,8 @@ Vek::RefPtr<Vek::HierHierachyWidget> KryCrosscutScreen::CreateQuestBossFigure(s3
     }
     figure->UpdateAt(0, 0, 0, 0);
     m_QuestBossAt = {-1000000.0f, 0};
+    Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> the boss of quest %d stands on its chamber, %s (%s)", tileset,
+                alive ? "alive" : "fallen", hier);
     return figure;
 }
 

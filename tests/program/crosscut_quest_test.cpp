@@ -83,6 +83,51 @@ TEST_F(CrosscutQuest, TheQuestsPageLeadsIntoItsLevel) {
 // again without the quest setting, goes through the town onto the crosscut,
 // takes the quest's next tier in the master frame, pays its key and enters
 // its level.
+// The maze's quest under way: its boss stands on the quest's chamber. End
+// leads down to hell's bottom, where the smoke drifts over the fires and
+// their crackle swells as the view nears them.
+TEST_F(CrosscutQuest, ItsBossStandsOnItsChamberAndHellsFiresSmokeAndCrackleBelow) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    pid_t pid = -1;
+    size_t mark = 0;
+    const std::string window = StartOnTheCrosscut(
+        display, {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_QUEST", "0"}}, pid, mark);
+    ASSERT_FALSE(window.empty());
+    size_t from = 0;
+    ASSERT_TRUE(WaitForSteps(pid,
+                             {"KRY_DEV_QUEST: the first game is 0_maze_quest at quest level 1",
+                              "KryCrosscutScreen -> the boss of quest 0 stands on its chamber, alive "
+                              "(hierarchies\\bosses\\cook.vek)",
+                              "KryDev -> crosscut level "},
+                             from, 60000))
+        << Log();
+    Settle();
+    KeepPicture(Still(display, window), "crosscut_quest_boss");
+    // The crackle's volume, as last reported (-1: none).
+    auto crackle = [&] {
+        const std::string log = Log();
+        const size_t at = log.rfind("KryDev -> crosscut fires' crackle at ");
+        float v = -1;
+        if (at == std::string::npos ||
+            std::sscanf(log.c_str() + at, "KryDev -> crosscut fires' crackle at %f", &v) != 1)
+            return -1.0f;
+        return v;
+    };
+    ASSERT_TRUE(WaitForLog(pid, "KryDev -> crosscut fires' crackle at ", 5000, Mark()));
+    EXPECT_LT(crackle(), 0.05f) << "silent far above the fires";
+    for (int press = 0; press < 10 && crackle() < 0.5f; ++press) {
+        Tool(display, "windowfocus --sync " + window + " keydown End");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Tool(display, "keyup End");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    }
+    EXPECT_GE(crackle(), 0.5f) << Log().substr(mark);
+    Settle();
+    KeepPicture(Still(display, window), "crosscut_hell_smoke");
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
 TEST_F(CrosscutQuest, AMasteredQuestIsTakenWithGoldenKeysAndItsLevelEntered) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
