@@ -620,12 +620,16 @@ void KryCrosscutScreen::RenderQuestBossFigure(f32 w, f32 h, f32 shift, VekTime p
     m_QuestBossAt = {x, y};
     const f32 fx = x + w - 150.0f, fy = y + h + shift;
     m_QuestBoss->RenderAt(param, fx, fy, 0, nullptr);
-    // The landing's dust at his feet, moving with him.
+    // The landing's dust at his feet, moving with him, inside the chamber
+    // (the clip stays where it lies on the screen while the dust is moved).
     if (m_DustEffect) {
         const ::GfxMatrix saved = G::GetTransform();
+        const bool screenSpace = G::IsClipInScreenSpace();
+        G::SetClipInScreenSpace(true);
         G::TranslateTransform(fx, fy);
         m_DustEffect->Render(param);
         G::SetTransform(saved);
+        G::SetClipInScreenSpace(screenSpace);
         G::SetBlendMode(G::kBlendAlpha);
     }
 }

@@ -761,9 +761,9 @@ effect effects\hell_smoke.vek time=1 loops=-1
 # The crosscut's quest bosses: the dust of a boss landing on its chamber, thrown out
 # to both sides along the floor, and the glow behind and embers before a boss standing there.
 effect effects\cc_boss_dust.vek time=1.2 loops=0
-  radial 3 burst=14 life=0.7,1.3 speed=120,260 angle=-100,-70 dist=0,20 scale=1,0.3 gravity=0,30 size=1.5,4 alpha=170,0.1,0.6 color=9A8068,4A3A2C spin=30 blend=alpha
-  radial 3 burst=14 life=0.7,1.3 speed=120,260 angle=70,100 dist=0,20 scale=1,0.3 gravity=0,30 size=1.5,4 alpha=170,0.1,0.6 color=9A8068,4A3A2C spin=30 blend=alpha
-  radial 10 burst=20 life=0.4,0.9 speed=60,200 angle=-80,80 dist=0,30 gravity=0,300 size=0.6,0.3 alpha=230,0,0.5 color=B09878,605040 blend=alpha
+  radial 3 burst=16 at=0,-10 life=0.8,1.4 speed=90,200 angle=-95,-65 dist=0,20 scale=1,0.3 gravity=0,20 size=0.8,2.4 alpha=230,0.05,0.6 color=D0BCA0,7A6650 spin=30 blend=alpha
+  radial 3 burst=16 at=0,-10 life=0.8,1.4 speed=90,200 angle=65,95 dist=0,20 scale=1,0.3 gravity=0,20 size=0.8,2.4 alpha=230,0.05,0.6 color=D0BCA0,7A6650 spin=30 blend=alpha
+  radial 10 burst=24 at=0,-10 life=0.4,0.9 speed=80,240 angle=-80,80 dist=0,30 gravity=0,300 size=0.6,0.3 alpha=255,0,0.5 color=E0CCA8,806C50 blend=alpha
 effect effects\cc_boss_fx.vek time=1 loops=-1
   poly 2 rate=7 life=0.6,1.2 vel=0,-40 spread=12,20 size=0.5,0.1 alpha=220,0.2,0.5 color=FFE0A0,FF6020 blend=add
 effect effects\cc_boss_fx_back.vek time=1 loops=-1

@@ -2440,21 +2440,30 @@ TEST_F(CrosscutOnGl, TheIntroLandsEachQuestsBossInDustAndLetsHimGoBeforeTheButto
         ASSERT_TRUE(screen->m_DustEffect) << "the dust in the packages";
         EXPECT_NEAR(t, 0.4f, 0.06f);
         EXPECT_GT(screen->m_ShakeTimer, 0.9f);
+        for (int k = 0; k < 6; ++k) screen->Update(0.05f);
         // He stands on the right of the preview, the dust about his feet.
+        screen->m_ShakeTimer = -1;
         screen->m_QuestBossAt = {-1000000.0f, 0};
         const std::vector<u32> with = Draw([&] { screen->Render(0); });
         Keep(with, l.tileset == 0 ? "crosscut_quest_boss_0" : "crosscut_quest_boss_1");
         const Vek::Point2D_f32 at = screen->m_QuestBossAt;
         ASSERT_GT(at.m_X, -999999.0f) << "drawn on the quest's chamber";
         EXPECT_FLOAT_EQ(at.m_X, (f32(Vek::Root::Get()->GetScreenWidth()) - 940) / 2);
+        Vek::RefPtr<Vek::EffectInstObj> dust = std::move(screen->m_DustEffect);
+        const std::vector<u32> undusted = Draw([&] { screen->Render(0); });
+        screen->m_DustEffect = std::move(dust);
         Vek::RefPtr<Vek::HierHierachyWidget> boss = std::move(screen->m_QuestBoss);
         const std::vector<u32> without = Draw([&] { screen->Render(0); });
         screen->m_QuestBoss = std::move(boss);
         const f32 fx = at.m_X + 940 - 150, fy = at.m_Y + 141;
-        u32 changed = 0;
+        u32 changed = 0, dusted = 0;
         for (f32 y = fy - 300; y < fy + 20; y += 4)
-            for (f32 x = fx - 150; x < fx + 150; x += 4) changed += At(with, x, y) != At(without, x, y);
+            for (f32 x = fx - 150; x < fx + 150; x += 4) {
+                changed += At(with, x, y) != At(without, x, y);
+                dusted += y >= at.m_Y && y < at.m_Y + 161 && At(with, x, y) != At(undusted, x, y);
+            }
         EXPECT_GT(changed, 300u);
+        EXPECT_GT(dusted, 100u) << "the dust within the chamber";
         f32 buttonMeanwhile = 0;
         bool dustBeforeHeWent = false;
         for (int i = 0; i < 400 && screen->m_QuestBoss; ++i) {
