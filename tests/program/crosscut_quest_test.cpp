@@ -128,6 +128,34 @@ TEST_F(CrosscutQuest, ItsBossStandsOnItsChamberAndHellsFiresSmokeAndCrackleBelow
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 
+// A fresh hero's first way through the town and the cathedral onto the
+// crosscut: its intro lands the maze's boss and then the catacombs' on their
+// quests' previews, each in a cloud of dust.
+TEST_F(CrosscutQuest, AFreshHerosFirstVisitLandsEachQuestsBossInDust) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, pid, window);
+    if (HasFatalFailure()) return;
+    size_t mark = 0;
+    ASSERT_TRUE(SetOutFromTheMenu(display, pid, "LumGameIntroPlayer -> starting kry", mark)) << Log().substr(mark);
+    ASSERT_TRUE(ThroughTheCathedral(display, pid, mark)) << Log().substr(mark);
+    ASSERT_TRUE(WaitForLog(pid, "KryCrosscutScreen -> the intro begins", 60000, mark)) << Log().substr(mark);
+    const char* landings[2] = {"KryCrosscutScreen -> the boss of quest 0 stands on its chamber, alive",
+                               "KryCrosscutScreen -> the boss of quest 1 stands on its chamber, alive"};
+    const char* pictures[2] = {"crosscut_intro_boss_0", "crosscut_intro_boss_1"};
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(WaitForLog(pid, landings[k], 30000, mark)) << Log().substr(mark);
+        // The dust rises 0.4 s after he lands.
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        KeepPicture(display.Capture(window), pictures[k]);
+    }
+    EXPECT_TRUE(WaitForLog(pid, "KryCrosscutScreen -> the intro is over", 60000, mark)) << Log().substr(mark);
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
 TEST_F(CrosscutQuest, AMasteredQuestIsTakenWithGoldenKeysAndItsLevelEntered) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
