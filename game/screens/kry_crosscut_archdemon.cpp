@@ -129,6 +129,10 @@ void KryCrosscutScreen::PlayArchdemon(const char* name) {
 }
 
 void KryCrosscutScreen::UpdateArchdemon(f32 dt, bool intro) {
+    m_SmokeScroll[0] -= 100.0f * dt;
+    m_SmokeScroll[1] -= 173.0f * dt;
+    m_SmokeClock[0] += dt;
+    m_SmokeClock[1] += dt;
     if (m_Smoke) m_Smoke->Update(dt);
     for (const Vek::RefPtr<Vek::EffectInstObj>& flame : m_Flames)
         if (flame) flame->Update(dt);

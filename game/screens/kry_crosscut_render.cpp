@@ -4,6 +4,7 @@
 
 #include "engine/core/resources/string_table.h"
 #include "engine/core/root/easing.h"
+#include "engine/core/root/noise.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/render_state.h"
@@ -351,7 +352,7 @@ void KryCrosscutScreen::RenderQuestPage(s32 pageIndex, f32 top, VekTime param) {
     RenderQuestBanner(x, y, 940.0f, buttonHere ? goDown->GetSize().m_X : -1.0f);
     if (levels.empty()) {
         RenderChamber(nullptr, y, 940.0f, u8(t), 0, game ? 1.0f : open, covering, true, m_Random, 1, 0,
-                      Vek::Color(0xFF020020u), true, param, x);
+                      Vek::Color(0xFF020020u), true, param, x, game ? -1 : t);
         RenderQuestFrame(x, y, 940.0f, game ? covering : open);
         return;
     }
@@ -371,7 +372,7 @@ void KryCrosscutScreen::RenderQuestPage(s32 pageIndex, f32 top, VekTime param) {
     }
     if (level == m_SelectedLevel.Get()) m_SelectedRect = {x, y, x + 940.0f, y + kChamberHeight};
     RenderChamber(level, y, 940.0f, u8(t), 0, game->IsOpenGame() ? 1.0f : 0.0f, covering, covering > 0, m_Random, flags,
-                  hover, Vek::Color(0xFF020020u), false, param, x);
+                  hover, Vek::Color(0xFF020020u), false, param, x, game->IsOpenGame() ? t : -1);
     RenderQuestFrame(x, y, 940.0f, covering);
 }
 
@@ -561,6 +562,22 @@ void KryCrosscutScreen::RenderBottomPage(VekTime param, f32 left, f32 top, f32 w
     // The flames' layer, then their glow flickering with the clock.
     const u32 flameColour = (u32(255.0f * flame) << 24) | 0x00FFFFFFu;
     TileSprite(m_Backgrounds[3].Get(), start, y1, end, bottom + 200.0f, start, y1, flameColour, flameColour);
+    // Two strips of smoke drift over the fires at their own paces, their
+    // strength wavering with their clocks.
+    if (Vek::Texture* sheet = m_CrosscutTexture.Get(); sheet && sheet->GetSprite(65)) {
+        constexpr f32 kScale = 4.0f;
+        const f32 depth = kScale * f32(sheet->GetSprite(65)->Height());
+        for (s32 i = 0; i < 2; ++i) {
+            const f32 c = m_SmokeClock[i];
+            auto strength = [&](f32 z) {
+                const f32 n = 0.5f + 0.5f * Vek::PerlinNoise3D(0.13f * c, 0.31f * c, z + 5.0f * f32(i));
+                return WithAlpha(0xFFFFFFFFu, 160.0f / 255.0f * glow * std::clamp(n, 0.0f, 1.0f));
+            };
+            const f32 lower = bottom - 171.0f - 20.0f * f32(i);
+            RenderTiledStrip(sheet, lower - depth, width, 0, m_SmokeScroll[i], kScale, strength(0.5f), strength(2.5f),
+                             left);
+        }
+    }
     RenderArchdemon(param, bottom - f32(m_BottomY));
     if (Vek::Texture* sheet = m_CrosscutTexture.Get(); sheet && sheet->GetSprite(5)) {
         const Vek::SpriteEntry* e = sheet->GetSprite(5);
@@ -576,6 +593,45 @@ void KryCrosscutScreen::RenderBottomPage(VekTime param, f32 left, f32 top, f32 w
         G::SetBlendMode(G::kBlendAlpha);
     }
     (void)param;
+}
+
+void KryCrosscutScreen::RenderTiledStrip(Vek::Texture* texture, f32 top, f32 width, f32 depth, f32 scroll, f32 scale,
+                                         u32 colourTop, u32 colourBottom, f32 left) {
+    const Vek::SpriteEntry* e = texture ? texture->GetSprite(65) : nullptr;
+    if (!e || e->Width() == 0 || e->Height() == 0 || !(width > 0) || !(scale > 0)) return;
+    const f32 repeat = scale * f32(e->Width()), height = scale * f32(e->Height());
+    f32 from = std::fmod(scroll, repeat);
+    if (!(from >= 0)) from = from < 0 ? from + repeat : 0;
+    from /= repeat;
+    const f32 du = e->m_RightU - e->m_LeftU, right = left + width;
+    G::SetTexture(texture->GetDeviceTexture());
+    G::SetBlendMode(G::kBlendAlpha);
+    for (f32 x = left; x < right;) {
+        const f32 span = std::min((1.0f - from) * repeat, right - x), to = from + span / repeat;
+        G::DrawRectGradient(x, top, x + span, top + height, depth, colourTop, colourTop, colourBottom, colourBottom,
+                            e->m_LeftU + from * du, e->m_TopV, e->m_LeftU + to * du, e->m_BottomV);
+        x += span;
+        from = 0;
+    }
+}
+
+void KryCrosscutScreen::RenderQuestBossFigure(f32 w, f32 h, f32 shift, VekTime param, f32 x, f32 y) {
+    if (!m_QuestBoss) return;
+    m_QuestBossAt = {x, y};
+    const f32 fx = x + w - 150.0f, fy = y + h + shift;
+    m_QuestBoss->RenderAt(param, fx, fy, 0, nullptr);
+    // The landing's dust at his feet, moving with him, inside the chamber
+    // (the clip stays where it lies on the screen while the dust is moved).
+    if (m_DustEffect) {
+        const ::GfxMatrix saved = G::GetTransform();
+        const bool screenSpace = G::IsClipInScreenSpace();
+        G::SetClipInScreenSpace(true);
+        G::TranslateTransform(fx, fy);
+        m_DustEffect->Render(param);
+        G::SetTransform(saved);
+        G::SetClipInScreenSpace(screenSpace);
+        G::SetBlendMode(G::kBlendAlpha);
+    }
 }
 
 // ---- games and their chambers ----------------------------------------------------------------
@@ -652,7 +708,7 @@ void KryCrosscutScreen::RenderGamePage(s32 pageIndex, f32 top, const Vek::ClipRe
 
 void KryCrosscutScreen::RenderChamber(KryFlexiLevel* level, f32 y, f32 w, u8 kind, s32 j, f32 brightness, f32 covering,
                                       bool textured, Vek::RandomEngine& random, u32 heroFlags, f32 hover,
-                                      Vek::Color coverColour, bool hideHero, VekTime param, f32 x) {
+                                      Vek::Color coverColour, bool hideHero, VekTime param, f32 x, s32 questTileset) {
     const f32 right = x + w, bottom = y + kChamberHeight;
     u32 phase = 0;
     {
@@ -764,6 +820,9 @@ void KryCrosscutScreen::RenderChamber(KryFlexiLevel* level, f32 y, f32 w, u8 kin
             else
                 hero->RenderAt(param, right - 65, y + 132, 0, nullptr);
         }
+        if (m_QuestBoss && questTileset >= 0 && questTileset == m_QuestBossTileset &&
+            (level ? game && game->IsQuestGame() && game->IsInProgress() : m_State == kIntro))
+            RenderQuestBossFigure(w, kChamberHeight, kind < 2 ? -20.0f : 40.0f, param, x, y);
     }
     // Hover light and the chamber's frame.
     if (hover > 0 && m_PaperTexture) {

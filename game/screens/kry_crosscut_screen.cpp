@@ -233,6 +233,7 @@ KryCharacter* KryCrosscutScreen::Character() const {
 void KryCrosscutScreen::SetState(u8 state) {
     if (m_State == state) return;
     m_State = state;
+    if (state == kIntro) ReleaseQuestBoss();
     // The next game's plan, put off while the player went up to the town.
     if (state == kShown && m_PlanOnReturn) {
         m_PlanOnReturn = false;
@@ -703,6 +704,7 @@ void KryCrosscutScreen::Rebuild() {
     m_BottomY = p;
     (void)h;
     CheckHeroFigure();
+    if (open && open->IsQuestGame()) SetQuestBoss(open->GetTileset(), !open->IsQuestBossDefeated());
     UpdateSelectedLevel();
     // The monster figures of the open game's levels.
     m_Figures.clear();

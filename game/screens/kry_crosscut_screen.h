@@ -235,7 +235,7 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void RenderBottomPage(VekTime param, f32 left, f32 top, f32 width, f32 height, u8 kind, f32 phase);
     void RenderChamber(KryFlexiLevel* level, f32 y, f32 w, u8 kind, s32 j, f32 brightness, f32 covering, bool textured,
                        Vek::RandomEngine& random, u32 heroFlags, f32 hover, Vek::Color coverColour, bool hideHero,
-                       VekTime param, f32 x);
+                       VekTime param, f32 x, s32 questTileset = -1);
     void RenderGamePage(s32 page, f32 top, const Vek::ClipRect& view, bool overlay, f32 overlayStrength, VekTime param,
                         f32 offset);
     void RenderMonsterFigures(KryFlexiLevel* level, f32 rowY, f32 available, Vek::Color tint, f32 fade, VekTime param,
@@ -337,6 +337,19 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     void RenderArchdemon(VekTime param, f32 offset);
     // The flames over the bottom of hell, which lies at that screen y.
     void RenderFlames(VekTime param, f32 bottom);
+
+    // ---- the quest bosses on their chambers
+    // The boss of the tileset's quest (bosses table, "BID" -(tileset + 1)):
+    // alive it glows, sparks and drops in with a bounce, else it lies
+    // fallen. Null without its row or hierarchy; sets the effects' ids.
+    Vek::RefPtr<Vek::HierHierachyWidget> CreateQuestBossFigure(s32 tileset, bool alive);
+    void SetQuestBoss(s32 tileset, bool alive);
+    void ReleaseQuestBoss();
+    // The boss at the right part of a chamber at (x, y) of that width and
+    // height, its feet shifted down by shift, with the landing's dust. A
+    // quest's chamber (questTileset of RenderChamber) shows its boss while
+    // the quest is under way, its preview while the intro lands it there.
+    void RenderQuestBossFigure(f32 w, f32 h, f32 shift, VekTime param, f32 x, f32 y);
 
     // ---- the town reminder on the back-to-town button
     enum : u32 {
@@ -517,8 +530,21 @@ class KryCrosscutScreen : public Vek::AppObject, public Vek::SingletonEx<KryCros
     // The duck's squeeze timer (-1: idle) and its scale.
     f32 m_DuckTimer = -1;
     f32 m_DuckScale = 1.0f;
-    // The smoke over the fires.
+    // The smoke over the fires: one simulation, and two tiled strips
+    // drifting at their own speeds, their strength following their clocks.
     Vek::RefPtr<Vek::EffectInstObj> m_Smoke;
+    f32 m_SmokeScroll[2] = {0, 300};
+    f32 m_SmokeClock[2] = {0, 0};
+    // A strip of the sheet's smoke (sprite 65) from left over the width,
+    // scale times the sprite's size a repetition, shifted by the scroll.
+    void RenderTiledStrip(Vek::Texture* texture, f32 top, f32 width, f32 depth, f32 scroll, f32 scale, u32 colourTop,
+                          u32 colourBottom, f32 left);
+    // The quest boss standing on its chamber, its tileset (-1: none), where
+    // it was last drawn, its two attached effects' ids (255: none).
+    Vek::RefPtr<Vek::HierHierachyWidget> m_QuestBoss;
+    s32 m_QuestBossTileset = -1;
+    Vek::Point2D_f32 m_QuestBossAt{-1000000.0f, 0};
+    u8 m_QuestBossFx[2] = {255, 255};
     // The fires' crackle, looping while they burn: its sound, its playing
     // slot and its volume, which rises as the view nears the bottom.
     Vek::RefPtr<Vek::Sound> m_FireSound;

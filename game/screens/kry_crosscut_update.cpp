@@ -22,6 +22,7 @@
 #include "game/app/kryvane_game.h"
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
+#include "game/creatures/movers/appear_movers.h"
 #include "game/creatures/movers/sequence_movers.h"
 #include "game/creatures/player/kry_player_hooks.h"
 #include "game/gui/look/kry_break_widget.h"
@@ -120,6 +121,7 @@ bool KryCrosscutScreen::Update(VekTime dt) {
             Root()->Log(Vek::kLogInfo, "KryDev -> crosscut go down at %d %d %d %d", s32(down->m_Position.m_X),
                         s32(down->m_Position.m_Y + m_PictureOffset), s32(down->m_Position.m_X + down->GetSize().m_X),
                         s32(down->m_Position.m_Y + m_PictureOffset + down->GetSize().m_Y));
+        if (m_FireSound) Root()->Log(Vek::kLogInfo, "KryDev -> crosscut fires' crackle at %.2f", m_FireVolume);
         for (s32 t = 0; t < 3; ++t)
             if (Vek::GUIButton* quest = m_QuestButtons[t].Get(); quest && quest->m_Enabled)
                 Root()->Log(Vek::kLogInfo, "KryDev -> crosscut quest %d at %d %d %d %d", t, s32(quest->m_Position.m_X),
@@ -141,8 +143,19 @@ bool KryCrosscutScreen::Update(VekTime dt) {
         m_DustTimer += f32(dt);
         if (m_DustTimer >= 0.4f) {
             m_DustTimer = -1;
+            if (Vek::EffectManager* effects = Vek::EffectManager::Get()) {
+                m_DustEffect = effects->CreateObjInstance(VekString("effects\\cc_boss_dust.vek"), VekString("dust"), 0,
+                                                          0, 0, false, false);
+                if (m_DustEffect) m_DustEffect->Update(0.1f);
+            }
             m_ShakeTimer = 1.0f;
         }
+    }
+    if (m_DustEffect) {
+        m_DustEffect->Update(f32(dt));
+        if (m_DustEffect->GetRemainingLoops() == Vek::EffectInstanceBase::kLastPassEnded &&
+            m_DustEffect->GetParticleCount() == 0)
+            m_DustEffect = nullptr;
     }
     if (m_ShakeTimer > 0) {
         m_ShakeTimer -= f32(dt);
@@ -162,6 +175,11 @@ bool KryCrosscutScreen::Update(VekTime dt) {
         }
     }
     if (m_Hero && m_HeroShown) m_Hero->UpdateAt(dt, 0, 0, 0);
+    if (m_QuestBoss) {
+        const KryFlexiGame* open = Character() ? Character()->GetOpenGame() : nullptr;
+        if (m_State == kIntro || (open && open->IsQuestGame() && open->IsInProgress() && m_QuestRevealTimer < 0))
+            m_QuestBoss->UpdateAt(dt, 0, 0, 0);
+    }
     // The bottom never leaves the view.
     const f32 z = GetZoom();
     if (m_Pages.size() > 1) {
@@ -290,10 +308,16 @@ bool KryCrosscutScreen::ScrollTowards(f32 dt, s32 from, s32 to) {
 bool KryCrosscutScreen::RevealQuestButton(f32 dt, s32 k) {
     if (m_IntroTimer < 0.5f) {
         m_IntroTimer += 0.25f * dt;
-    } else {
-        // No quest boss figure stands on the chamber: the button fades in.
+    } else if (!m_QuestBoss) {
+        // No quest boss stands on the chamber (any more): the button fades in.
         m_IntroTimer += 0.5f * dt;
         m_QuestButtonAlpha[k] = Vek::EaseInOutQuad(std::clamp((m_IntroTimer - 0.75f) * 4.0f, 0.0f, 1.0f));
+    } else if (!m_DustEffect) {
+        // Once its dust has settled the boss fades and goes.
+        m_IntroTimer += 0.5f * dt;
+        const f32 alpha = std::clamp(1.0f - (m_IntroTimer - 0.5f) * 4.0f, 0.0f, 1.0f);
+        m_QuestBoss->SetColor(Vek::Color((u32(255.0f * alpha) << 24) | 0x00FFFFFFu));
+        if (alpha <= 0) ReleaseQuestBoss();
     }
     return m_IntroTimer >= 1.0f;
 }
@@ -319,8 +343,9 @@ void KryCrosscutScreen::UpdateIntro(f32 dt) {
     const s32 y0 = s32(m_QuestY[0]) - s32(m), y1 = s32(m_QuestY[1]) - s32(m);
     const s32 bottom = s32(m_BottomY), atBottom = bottom - s32(ScreenH() - kLowerBarHeight);
     // The boss of quest k landed on its chamber: the earth shakes.
-    auto landed = [&] {
+    auto landed = [&](s32 k) {
         m_IntroTimer = 0;
+        SetQuestBoss(k, true);
         PlaySound("sound_kry\\cc_boss_land.ogg");
         m_DustTimer = 0;
     };
@@ -335,7 +360,7 @@ void KryCrosscutScreen::UpdateIntro(f32 dt) {
         case 1:
             if (ScrollTowards(dt, 0, y0)) {
                 m_IntroStep = 2;
-                landed();
+                landed(0);
             }
             break;
         case 2:
@@ -347,7 +372,7 @@ void KryCrosscutScreen::UpdateIntro(f32 dt) {
         case 3:
             if (ScrollTowards(dt, y0, y1)) {
                 m_IntroStep = 4;
-                landed();
+                landed(1);
             }
             break;
         case 4:
@@ -700,6 +725,7 @@ bool KryCrosscutScreen::AcceptQuest(KryFlexiGame* game, u8 tier) {
         m_ArchdemonShown = false;
         SetupArchdemonHitAreas();
     }
+    SetQuestBoss(m_PendingTileset, !game->IsQuestBossDefeated());
     PlaySound("sound_kry\\cc_boss_land.ogg");
     if (m_BeginGameButton) m_BeginGameButton->m_Enabled = false;
     if (KryvaneGame* root = KryvaneGame::Get()) root->SaveGame(false, false);
@@ -767,6 +793,8 @@ bool KryCrosscutScreen::PlayQuestCompleted(f32 dt) {
             u += dt;
         else if (!m_BreakLoaded)
             LoadPadlock();
+        // The smoke thins out with the fires: no more rises.
+        if (m_Smoke && m_Flames[0]) m_Smoke->Kill(0, 0, false);
         if (u >= 3.0f && (m_Archdemon || m_Flames[0])) {
             Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> hell's fires are out");
             for (Vek::RefPtr<Vek::EffectInstObj>& flame : m_Flames) flame = nullptr;
@@ -832,6 +860,7 @@ void KryCrosscutScreen::CloseOpenGame() {
     m_LevelView = kViewClosing;
     m_LevelViewProgress = 0;
     m_HeroShown = false;
+    ReleaseQuestBoss();
     if (KryvaneGame* game = KryvaneGame::Get()) game->SaveGame(false, false);
 }
 
@@ -865,6 +894,7 @@ void KryCrosscutScreen::OnSummaryClosed(bool toSelect, bool toTown) {
     m_LevelView = kViewClosing;
     m_LevelViewProgress = 0;
     m_HeroShown = false;
+    ReleaseQuestBoss();
     if (toTown)
         m_PlanOnReturn = true;
     else
@@ -930,6 +960,60 @@ Vek::RefPtr<Vek::HierHierachyWidget> KryCrosscutScreen::CreateMonsterFigure(u16 
     }
     figure->UpdateAt(ahead, 0, 0, 0);
     return figure;
+}
+
+// ---- the quest bosses ------------------------------------------------------------------------
+
+Vek::RefPtr<Vek::HierHierachyWidget> KryCrosscutScreen::CreateQuestBossFigure(s32 tileset, bool alive) {
+    KryvaneGame* root = KryvaneGame::Get();
+    Vek::DataMatrix* table = root ? root->m_BossesTable.Get() : nullptr;
+    const s32 bid = table ? table->GetCol("BID") : -1, hierCol = table ? table->GetCol("hier") : -1;
+    const char* hier = nullptr;
+    for (s32 row = 1; bid >= 0 && hierCol >= 0 && row < table->GetRowCount() && !hier; ++row)
+        if (table->IsCellOfType(row, bid, Vek::DataMatrix::kCellInt) && table->GetInt(row, bid) == -(tileset + 1) &&
+            table->IsCellOfType(row, hierCol, Vek::DataMatrix::kCellText))
+            hier = table->GetString(row, hierCol);
+    if (!hier || !*hier) {
+        Root()->Log(Vek::kLogWarning, "KryCrosscutScreen -> no boss of quest %d in the bosses table", tileset);
+        return nullptr;
+    }
+    Vek::RefPtr<Vek::HierHierachyWidget> figure(new Vek::HierHierachyWidget("hier_monster"));
+    figure->m_MouseRotateEnable = false;
+    figure->SetMoverName(VekString("HierMoverIdle"));
+    figure->SetHierarchyPath(VekString(hier));
+    Vek::HierHierarchyInstance* instance = figure->GetInstance();
+    if (!instance) {
+        Root()->Log(Vek::kLogWarning, "KryCrosscutScreen -> the boss of quest %d cannot be made from %s", tileset,
+                    hier);
+        return nullptr;
+    }
+    figure->SetDirection(12);
+    if (alive) {
+        const s8 front = instance->AddEffect(VekString("effects\\cc_boss_fx.vek"), true, VekString("Bounds"), -1.0f);
+        const s8 back =
+            instance->AddEffect(VekString("effects\\cc_boss_fx_back.vek"), false, VekString("Bounds"), -1.0f);
+        m_QuestBossFx[0] = front < 0 ? 255 : u8(front);
+        m_QuestBossFx[1] = back < 0 ? 255 : u8(back);
+        instance->InsertMover(new KryAppearBounceMover(tileset == 2 ? 230.0f : 190.0f, 1.0f));
+    } else {
+        instance->SetState(VekString("death"), 0);
+        m_QuestBossFx[0] = m_QuestBossFx[1] = 255;
+    }
+    figure->UpdateAt(0, 0, 0, 0);
+    m_QuestBossAt = {-1000000.0f, 0};
+    Root()->Log(Vek::kLogInfo, "KryCrosscutScreen -> the boss of quest %d stands on its chamber, %s (%s)", tileset,
+                alive ? "alive" : "fallen", hier);
+    return figure;
+}
+
+void KryCrosscutScreen::SetQuestBoss(s32 tileset, bool alive) {
+    m_QuestBoss = CreateQuestBossFigure(tileset, alive);
+    m_QuestBossTileset = m_QuestBoss ? tileset : -1;
+}
+
+void KryCrosscutScreen::ReleaseQuestBoss() {
+    m_QuestBoss = nullptr;
+    m_QuestBossTileset = -1;
 }
 
 // ---- tooltips ------------------------------------------------------------------------------------

@@ -83,6 +83,79 @@ TEST_F(CrosscutQuest, TheQuestsPageLeadsIntoItsLevel) {
 // again without the quest setting, goes through the town onto the crosscut,
 // takes the quest's next tier in the master frame, pays its key and enters
 // its level.
+// The maze's quest under way: its boss stands on the quest's chamber. End
+// leads down to hell's bottom, where the smoke drifts over the fires and
+// their crackle swells as the view nears them.
+TEST_F(CrosscutQuest, ItsBossStandsOnItsChamberAndHellsFiresSmokeAndCrackleBelow) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    pid_t pid = -1;
+    size_t mark = 0;
+    const std::string window = StartOnTheCrosscut(
+        display, {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_QUEST", "0"}}, pid, mark);
+    ASSERT_FALSE(window.empty());
+    size_t from = 0;
+    ASSERT_TRUE(WaitForSteps(pid,
+                             {"KRY_DEV_QUEST: the first game is 0_maze_quest at quest level 1",
+                              "KryCrosscutScreen -> the boss of quest 0 stands on its chamber, alive "
+                              "(hierarchies\\bosses\\cook.vek)",
+                              "KryDev -> crosscut level "},
+                             from, 60000))
+        << Log();
+    Settle();
+    KeepPicture(Still(display, window), "crosscut_quest_boss");
+    // The crackle's volume, as last reported (-1: none).
+    auto crackle = [&] {
+        const std::string log = Log();
+        const size_t at = log.rfind("KryDev -> crosscut fires' crackle at ");
+        float v = -1;
+        if (at == std::string::npos ||
+            std::sscanf(log.c_str() + at, "KryDev -> crosscut fires' crackle at %f", &v) != 1)
+            return -1.0f;
+        return v;
+    };
+    ASSERT_TRUE(WaitForLog(pid, "KryDev -> crosscut fires' crackle at ", 5000, Mark()));
+    EXPECT_LT(crackle(), 0.05f) << "silent far above the fires";
+    for (int press = 0; press < 10 && crackle() < 0.5f; ++press) {
+        Tool(display, "windowfocus --sync " + window + " keydown End");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        Tool(display, "keyup End");
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    }
+    EXPECT_GE(crackle(), 0.5f) << Log().substr(mark);
+    Settle();
+    KeepPicture(Still(display, window), "crosscut_hell_smoke");
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+// A fresh hero's first way through the town and the cathedral onto the
+// crosscut: its intro lands the maze's boss and then the catacombs' on their
+// quests' previews, each in a cloud of dust.
+TEST_F(CrosscutQuest, AFreshHerosFirstVisitLandsEachQuestsBossInDust) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, pid, window);
+    if (HasFatalFailure()) return;
+    size_t mark = 0;
+    ASSERT_TRUE(SetOutFromTheMenu(display, pid, "LumGameIntroPlayer -> starting kry", mark)) << Log().substr(mark);
+    ASSERT_TRUE(ThroughTheCathedral(display, pid, mark)) << Log().substr(mark);
+    ASSERT_TRUE(WaitForLog(pid, "KryCrosscutScreen -> the intro begins", 60000, mark)) << Log().substr(mark);
+    const char* landings[2] = {"KryCrosscutScreen -> the boss of quest 0 stands on its chamber, alive",
+                               "KryCrosscutScreen -> the boss of quest 1 stands on its chamber, alive"};
+    const char* pictures[2] = {"crosscut_intro_boss_0", "crosscut_intro_boss_1"};
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_TRUE(WaitForLog(pid, landings[k], 30000, mark)) << Log().substr(mark);
+        // The dust rises 0.4 s after he lands.
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+        KeepPicture(display.Capture(window), pictures[k]);
+    }
+    EXPECT_TRUE(WaitForLog(pid, "KryCrosscutScreen -> the intro is over", 60000, mark)) << Log().substr(mark);
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
 TEST_F(CrosscutQuest, AMasteredQuestIsTakenWithGoldenKeysAndItsLevelEntered) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";

@@ -758,3 +758,13 @@ effect effects\town_vial_glow_blue.vek time=1 loops=-1
 effect effects\hell_smoke.vek time=1 loops=-1
   radial 3 rate=6 life=2.0,3.2 speed=10,30 angle=-30,30 dist=0,200 scale=2,0.6 gravity=0,-25 size=6,12 alpha=90,0.3,0.6 color=504038,201818 spin=20 blend=alpha
   radial 10 rate=4 life=2.4,3.6 speed=5,20 angle=-40,40 dist=0,240 scale=2,0.5 gravity=0,-15 size=8,14 alpha=60,0.3,0.6 color=6A5A50,302826 spin=15 blend=alpha
+# The crosscut's quest bosses: the dust of a boss landing on its chamber, thrown out
+# to both sides along the floor, and the glow behind and embers before a boss standing there.
+effect effects\cc_boss_dust.vek time=1.2 loops=0
+  radial 3 burst=16 at=0,-10 life=0.8,1.4 speed=90,200 angle=-95,-65 dist=0,20 scale=1,0.3 gravity=0,20 size=0.8,2.4 alpha=230,0.05,0.6 color=D0BCA0,7A6650 spin=30 blend=alpha
+  radial 3 burst=16 at=0,-10 life=0.8,1.4 speed=90,200 angle=65,95 dist=0,20 scale=1,0.3 gravity=0,20 size=0.8,2.4 alpha=230,0.05,0.6 color=D0BCA0,7A6650 spin=30 blend=alpha
+  radial 10 burst=24 at=0,-10 life=0.4,0.9 speed=80,240 angle=-80,80 dist=0,30 gravity=0,300 size=0.6,0.3 alpha=255,0,0.5 color=E0CCA8,806C50 blend=alpha
+effect effects\cc_boss_fx.vek time=1 loops=-1
+  poly 2 rate=7 life=0.6,1.2 vel=0,-40 spread=12,20 size=0.5,0.1 alpha=220,0.2,0.5 color=FFE0A0,FF6020 blend=add
+effect effects\cc_boss_fx_back.vek time=1 loops=-1
+  poly 1 rate=3 life=1.2,1.8 vel=0,-6 spread=4,4 size=4,5 alpha=60,0.3,0.5 color=FF9050,A040C0 blend=add

@@ -4,6 +4,7 @@
 // tooltips' texts and timing, the reflected values, and a page drawn from
 // the built packages on the OpenGL device.
 
+#include "engine/animation/hier_instance.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/root.h"
 #include "engine/gui/base/gui_drawer.h"
@@ -24,6 +25,7 @@
 #include "game/app/levels/kry_flexi_game.h"
 #include "game/app/levels/kry_flexi_level.h"
 #include "game/app/levels/kry_level_entry_hooks.h"
+#include "game/creatures/movers/appear_movers.h"
 #include "game/gui/kry_gui_install.h"
 #include "game/gui/look/kry_break_widget.h"
 #include "game/gui/look/kry_gui_drawer.h"
@@ -2406,4 +2408,214 @@ TEST_F(CrosscutOnGl, TheHellQuestsButtonAndPuffSlideWithItsChamberWhileItIsRevea
         EXPECT_NEAR(button->m_Position.m_X, left + 300 * s.slide - 150, 0.05f) << s.timer;
         EXPECT_NEAR(button->m_Position.m_Y, y - 30, 0.01f) << s.timer;
     }
+}
+
+// The first visit's intro lands each quest's boss on its preview: his dust
+// rises 0.4 s later with the shake, he waits for it to settle, fades and
+// goes, and only then does the quest's button show.
+TEST_F(CrosscutOnGl, TheIntroLandsEachQuestsBossInDustAndLetsHimGoBeforeTheButton) {
+    m_Game->LoadTables();
+    m_Hero->m_StateFlags[3] = false;
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    screen->Show(true);
+    ASSERT_EQ(screen->GetState(), S::kIntro);
+    struct Landing {
+        u8 step;
+        s32 tileset;
+        const char* hier;
+    };
+    for (const Landing& l :
+         {Landing{2, 0, "hierarchies\\bosses\\cook.vek"}, Landing{4, 1, "hierarchies\\bosses\\quest_warden.vek"}}) {
+        SCOPED_TRACE(l.tileset);
+        for (int i = 0; i < 4000 && screen->m_IntroStep < l.step; ++i) screen->Update(0.05f);
+        ASSERT_EQ(screen->m_IntroStep, l.step);
+        ASSERT_TRUE(screen->m_QuestBoss) << "the quest's row in the bosses table and its figure in the packages";
+        EXPECT_EQ(screen->m_QuestBoss->GetHierarchyPath(), VekString(l.hier));
+        EXPECT_EQ(screen->m_QuestBossTileset, l.tileset);
+        EXPECT_NE(screen->m_QuestBossFx[0], 255) << "his glow and embers";
+        EXPECT_NE(screen->m_QuestBossFx[1], 255);
+        EXPECT_FALSE(screen->m_DustEffect);
+        f32 t = 0;
+        for (; t < 1 && !screen->m_DustEffect; t += 0.05f) screen->Update(0.05f);
+        ASSERT_TRUE(screen->m_DustEffect) << "the dust in the packages";
+        EXPECT_NEAR(t, 0.4f, 0.06f);
+        EXPECT_GT(screen->m_ShakeTimer, 0.9f);
+        for (int k = 0; k < 6; ++k) screen->Update(0.05f);
+        // He stands on the right of the preview, the dust about his feet.
+        screen->m_ShakeTimer = -1;
+        screen->m_QuestBossAt = {-1000000.0f, 0};
+        const std::vector<u32> with = Draw([&] { screen->Render(0); });
+        Keep(with, l.tileset == 0 ? "crosscut_quest_boss_0" : "crosscut_quest_boss_1");
+        const Vek::Point2D_f32 at = screen->m_QuestBossAt;
+        ASSERT_GT(at.m_X, -999999.0f) << "drawn on the quest's chamber";
+        EXPECT_FLOAT_EQ(at.m_X, (f32(Vek::Root::Get()->GetScreenWidth()) - 940) / 2);
+        Vek::RefPtr<Vek::EffectInstObj> dust = std::move(screen->m_DustEffect);
+        const std::vector<u32> undusted = Draw([&] { screen->Render(0); });
+        screen->m_DustEffect = std::move(dust);
+        Vek::RefPtr<Vek::HierHierachyWidget> boss = std::move(screen->m_QuestBoss);
+        const std::vector<u32> without = Draw([&] { screen->Render(0); });
+        screen->m_QuestBoss = std::move(boss);
+        const f32 fx = at.m_X + 940 - 150, fy = at.m_Y + 141;
+        u32 changed = 0, dusted = 0;
+        for (f32 y = fy - 300; y < fy + 20; y += 4)
+            for (f32 x = fx - 150; x < fx + 150; x += 4) {
+                changed += At(with, x, y) != At(without, x, y);
+                dusted += y >= at.m_Y && y < at.m_Y + 161 && At(with, x, y) != At(undusted, x, y);
+            }
+        EXPECT_GT(changed, 300u);
+        EXPECT_GT(dusted, 100u) << "the dust within the chamber";
+        f32 buttonMeanwhile = 0;
+        bool dustBeforeHeWent = false;
+        for (int i = 0; i < 400 && screen->m_QuestBoss; ++i) {
+            dustBeforeHeWent = dustBeforeHeWent || (screen->m_DustEffect && screen->m_QuestBoss);
+            screen->Update(0.05f);
+            buttonMeanwhile = std::max(buttonMeanwhile, screen->m_QuestButtonAlpha[l.tileset]);
+            if (screen->m_DustEffect) EXPECT_EQ(screen->m_QuestBoss->GetColor().m_Value >> 24, 255u);
+        }
+        EXPECT_FALSE(screen->m_QuestBoss) << "faded and gone";
+        EXPECT_FALSE(screen->m_DustEffect);
+        EXPECT_TRUE(dustBeforeHeWent);
+        EXPECT_EQ(buttonMeanwhile, 0.0f);
+        EXPECT_EQ(screen->m_IntroStep, l.step) << "the button's fade is still to come";
+        for (int i = 0; i < 400 && screen->m_IntroStep == l.step; ++i) screen->Update(0.05f);
+        EXPECT_FLOAT_EQ(screen->m_QuestButtonAlpha[l.tileset], 1.0f);
+    }
+    screen->SkipIntro();
+    screen->Show(false);
+}
+
+// A quest taken brings its boss onto its chamber, alive and glowing; once
+// his quest is won he lies fallen; a closed game lets him go.
+TEST_F(CrosscutOnGl, ATakenQuestsBossStandsOnItsChamberAliveOrFallen) {
+    m_Game->LoadTables();
+    const char* names[3] = {"0_maze_quest", "1_cat_quest", "2_hell_quest"};
+    Vek::RefPtr<KryFlexiGame> quests[3];
+    for (s32 t = 0; t < 3; ++t) {
+        quests[t] = new KryFlexiGame(names[t], false);
+        quests[t]->SetTileset(t);
+        quests[t]->SetQuestLevel(1);
+        m_Hero->InsertObject(quests[t].Get(), KryCharacter::kGroupGames, 0);
+    }
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    screen->Show(true);
+    struct Case {
+        s32 tileset;
+        const char* hier;
+    };
+    for (const Case& c : {Case{0, "hierarchies\\bosses\\cook.vek"}, Case{1, "hierarchies\\bosses\\quest_warden.vek"},
+                          Case{2, "hierarchies\\bosses\\archdemon.vek"}}) {
+        SCOPED_TRACE(c.tileset);
+        KryFlexiGame* quest = quests[c.tileset].Get();
+        screen->Rebuild();
+        ASSERT_TRUE(screen->AcceptQuest(quest, 1));
+        ASSERT_TRUE(screen->m_QuestBoss);
+        EXPECT_EQ(screen->m_QuestBoss->GetHierarchyPath(), VekString(c.hier));
+        Vek::HierHierarchyInstance* alive = screen->m_QuestBoss->GetInstance();
+        ASSERT_TRUE(alive);
+        EXPECT_TRUE(alive->FindMoverByClass(KryAppearBounceMover::StaticGetClass())) << "he drops in";
+        EXPECT_TRUE(alive->FindEffect(screen->m_QuestBossFx[0], true));
+        EXPECT_TRUE(alive->FindEffect(screen->m_QuestBossFx[1], false));
+        // Revealed, the quest under way: he is drawn on its chamber.
+        for (int i = 0; i < 30; ++i) screen->Update(0.05f);
+        ASSERT_TRUE(screen->m_QuestBoss) << "the rebuild after the reveal keeps him";
+        EXPECT_EQ(screen->m_QuestBossTileset, c.tileset);
+        screen->m_QuestBossAt = {-1000000.0f, 0};
+        const s32 page = screen->GetPageOfGame(quest);
+        ASSERT_GT(page, 0);
+        screen->SetScrollPosition(s32(screen->m_Pages[size_t(page) - 1].m_Bottom));
+        screen->Update(0);
+        Draw([&] { screen->Render(0); });
+        EXPECT_GT(screen->m_QuestBossAt.m_X, -999999.0f);
+        // His quest won: he lies fallen, without his glow.
+        quest->m_Flags[0] = true;
+        screen->Rebuild();
+        ASSERT_TRUE(screen->m_QuestBoss);
+        EXPECT_FALSE(screen->m_QuestBoss->GetInstance()->FindMoverByClass(KryAppearBounceMover::StaticGetClass()));
+        EXPECT_EQ(screen->m_QuestBossFx[0], 255);
+        EXPECT_EQ(screen->m_QuestBossFx[1], 255);
+        quest->m_Flags[0] = false;
+    }
+    screen->OnSummaryClosed(false);
+    EXPECT_FALSE(screen->m_QuestBoss) << "gone with the closed game";
+    screen->Show(false);
+}
+
+// Two strips of smoke drift over hell's fires: each four times the sheet's
+// smoke band, moved sideways by its own scroll, and drawn in the bottom page
+// between 171 and 171 + its height above the bottom.
+TEST_F(CrosscutOnGl, TwoSmokeStripsDriftAcrossHellsFiresAtTheirOwnPaces) {
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    Vek::Texture* sheet = screen->m_CrosscutTexture.Get();
+    ASSERT_TRUE(sheet && sheet->GetSprite(65)) << "the smoke band in the crosscut sheet";
+    const f32 h = 4.0f * f32(sheet->GetSprite(65)->Height()), period = 4.0f * f32(sheet->GetSprite(65)->Width());
+    auto strip = [&](f32 scroll) {
+        return Draw([&] { screen->RenderTiledStrip(sheet, 300, 1920, 0, scroll, 4, 0xFFFFFFFFu, 0xFFFFFFFFu, 0); });
+    };
+    const std::vector<u32> a = strip(0), b = strip(64), c = strip(period + 64), d = strip(64 - period);
+    Keep(a, "crosscut_smoke_strip");
+    EXPECT_EQ(b, c) << "the scroll wraps at a repetition";
+    EXPECT_EQ(b, d);
+    auto lit = [](u32 p) { return !KryTest::Dark(p); };
+    EXPECT_EQ(Count(a, 0, 0, 1920, 296, lit) + Count(a, 0, 304 + h, 1920, 1080, lit), 0) << "nothing outside the band";
+    EXPECT_GT(Count(a, 0, 300, 1920, 300 + h, lit), 1000);
+    // Scrolled by 64 it shows what lay 64 further right.
+    u32 same = 0, n = 0;
+    for (f32 y = 310; y < 300 + h - 10; y += 8)
+        for (f32 x = 40; x < 1800; x += 16, ++n)
+            same += std::abs(s32(KryTest::Green(At(b, x, y))) - s32(KryTest::Green(At(a, x + 64, y)))) <= 6;
+    EXPECT_GT(same, n * 95 / 100);
+    // The screen moves them while the bottom is in view: 100 and 173 a second.
+    screen->Show(true);
+    screen->SetScrollPosition(0);
+    for (int k = 0; k < 20; ++k) screen->Update(0.05f);
+    EXPECT_FLOAT_EQ(screen->m_SmokeScroll[0], 0.0f) << "far above";
+    screen->SetScrollPosition(1000000);
+    screen->Update(0);
+    const f32 s0 = screen->m_SmokeScroll[0], s1 = screen->m_SmokeScroll[1], c0 = screen->m_SmokeClock[0];
+    for (int k = 0; k < 20; ++k) screen->Update(0.05f);
+    EXPECT_NEAR(screen->m_SmokeScroll[0], s0 - 100, 0.01f);
+    EXPECT_NEAR(screen->m_SmokeScroll[1], s1 - 173, 0.01f);
+    EXPECT_NEAR(screen->m_SmokeClock[0], c0 + 1, 1e-4f);
+    // In the bottom page a strip's scroll changes only its band.
+    auto page = [&] { return Draw([&] { screen->RenderBottomPage(0, 0, 0, 1920, 860, 2, 0); }); };
+    const std::vector<u32> before = page();
+    Keep(before, "crosscut_hell_smoke_strips");
+    for (s32 i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        screen->m_SmokeScroll[i] += 300;
+        const std::vector<u32> after = page();
+        screen->m_SmokeScroll[i] -= 300;
+        const f32 lower = 860 - 171 - 20 * f32(i);
+        u32 inside = 0, outside = 0;
+        for (f32 y = 0; y < 860; y += 4)
+            for (f32 x = 8; x < 1920; x += 16) {
+                const bool differs = At(before, x, y) != At(after, x, y);
+                (y >= lower - h - 2 && y < lower + 2 ? inside : outside) += differs;
+            }
+        EXPECT_GT(inside, 500u);
+        EXPECT_EQ(outside, 0u);
+    }
+    screen->Show(false);
+}
+
+// As hell's quest completes its smoke rises no more while the fires die, and
+// goes with them.
+TEST_F(CrosscutOnGl, HellsSmokeStopsRisingAsItsQuestCompletesAndGoesWithTheFires) {
+    Vek::RefPtr<KryCrosscutScreen> screen(new KryCrosscutScreen("CrossCut"));
+    screen->Show(true);
+    ASSERT_TRUE(screen->m_Smoke && screen->m_Flames[0]);
+    EXPECT_GT(screen->m_Smoke->GetParticleCount(), 0u);
+    screen->m_PendingTileset = 2;
+    screen->m_QuestCompletedTimer = 0;
+    screen->PlayQuestCompleted(0.05f);
+    ASSERT_TRUE(screen->m_Smoke);
+    EXPECT_TRUE(screen->m_Smoke->IsFinished());
+    for (int k = 0; k < 40; ++k) screen->m_Smoke->Update(0.1f);
+    EXPECT_EQ(screen->m_Smoke->GetParticleCount(), 0u) << "the risen smoke thinned out, none came";
+    screen->m_QuestCompletedTimer = 3.0f;
+    screen->PlayQuestCompleted(0.05f);
+    EXPECT_FALSE(screen->m_Smoke);
+    screen->m_QuestCompletedTimer = -1;
+    screen->m_PendingTileset = 255;
+    screen->Show(false);
 }
