@@ -4,6 +4,7 @@
 #include "engine/core/files/object_file.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/random.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "tests/engine/animation/hier_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -51,6 +52,29 @@ TEST_F(HierarchyFiles, LoadThroughTheManagerOnceAndShareOneHierarchy) {
     ASSERT_TRUE(h->HasElementTables());
     EXPECT_EQ(h->GetElementTable(15)->size(), 2u);
     EXPECT_EQ(h->GetElementTable(16), nullptr);
+}
+
+// A texture not loaded yet is not decoded when its hierarchy loads: its
+// sprite table gives the rectangles, the first draw loads it.
+TEST_F(HierarchyFiles, ATextureNotLoadedYetWaitsForItsFirstUseItsTableGivesTheRectangles) {
+    const std::string path = "chars\\unloaded.png";
+    AddFile(path, VekTest::SolidPng(64, 64, 0xFFFFFFFFu));
+    RefPtr<VectorFile> table(new VectorFile);
+    ASSERT_TRUE(m_Texture->SaveTextureExData(table.Get()));
+    AddFile(path + "_ex", std::string(table->m_Data.begin(), table->m_Data.end()));
+    RefPtr<HierHierarchy> made = MakeKnight();
+    made->SetTexturePath(path);
+    RefPtr<HierHierarchy> h = LoadFile(VekTest::SaveObjectFile(made.Get()));
+    ASSERT_TRUE(h);
+    EXPECT_EQ(TextureManager::Get()->FindObject(path), nullptr);
+    EXPECT_EQ(h->GetTexturePath(), path);
+    auto* body = static_cast<HierElementSprite*>(h->BodyParts()[0]->Elements()[0]);
+    EXPECT_EQ(std::vector<s32>(body->m_Rect, body->m_Rect + 4), (std::vector<s32>{-5, -20, 5, 0}));
+    Texture* texture = h->GetTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(TextureManager::Get()->FindObject(path), texture);
+    EXPECT_EQ(texture->GetSpriteCount(), 3u);
+    EXPECT_EQ(h->GetSpriteTable(), texture);
 }
 
 TEST_F(HierarchyFiles, EachSaveRaisesTheRevision) {
