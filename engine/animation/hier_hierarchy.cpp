@@ -2,6 +2,7 @@
 
 #include "engine/animation/hier_element_instance.h"
 #include "engine/animation/hier_manager.h"
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
@@ -172,6 +173,12 @@ void HierHierarchy::SetTexturePath(const VekString& path) {
     if (path.empty()) return;
     if (auto* loaded = VekCast<Texture>(TextureManager::Get()->FindObject(path))) {
         m_Texture = loaded;
+        return;
+    }
+    // While a load runs, the pictures it names ahead decode on the workers:
+    // the texture is taken now.
+    if (DecodedFiles::IsOpen()) {
+        GetTexture();
         return;
     }
     RefPtr<Texture> table(new Texture(path));

@@ -85,6 +85,7 @@ class HierHierarchy : public AppObject, public IDuplicatable {
     VekString GetTexturePath() const;
     // A texture not loaded yet is loaded when first asked for (to draw or
     // hit-test); until then its sprite table alone gives the sprites' sizes.
+    // While a load holds decoded files open, it is loaded at once.
     void SetTexturePath(const VekString& path);
     Texture* GetTexture() const;
     // The sprites' rectangles: the texture's table, without loading its image.
