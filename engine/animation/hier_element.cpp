@@ -76,7 +76,7 @@ void HierElementSprite::SetSpriteID(const s32& index) {
         return;
     }
     HierHierarchy* hierarchy = part->GetHierarchy();
-    Texture* texture = hierarchy ? hierarchy->GetTexture() : nullptr;
+    Texture* texture = hierarchy ? hierarchy->GetSpriteTable() : nullptr;
     const SpriteEntry* e = texture && index >= 0 ? texture->GetSprite(u32(index)) : nullptr;
     if (!e) {
         Log(kLogWarning, "Sprite id is higher than sprite count on texture or no texture loaded");

@@ -2,8 +2,10 @@
 
 #include "engine/animation/hier_element_instance.h"
 #include "engine/animation/hier_manager.h"
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/object/property.h"
 #include "engine/core/root/log.h"
+#include "engine/core/root/root.h"
 #include "engine/graphics/textures/texture_manager.h"
 #include "engine/particles/particle_io.h"
 
@@ -162,17 +164,46 @@ void HierHierarchy::BuildElementTables() {
     m_TablesBuilt = true;
 }
 
-VekString HierHierarchy::GetTexturePath() const { return m_Texture ? m_Texture->GetName() : VekString(); }
+VekString HierHierarchy::GetTexturePath() const { return m_Texture ? m_Texture->GetName() : m_TexturePath; }
 
 void HierHierarchy::SetTexturePath(const VekString& path) {
-    if (path.empty()) {
-        m_Texture = nullptr;
+    m_Texture = nullptr;
+    m_SpriteTable = nullptr;
+    m_TexturePath = path;
+    if (path.empty()) return;
+    if (auto* loaded = VekCast<Texture>(TextureManager::Get()->FindObject(path))) {
+        m_Texture = loaded;
         return;
     }
-    // The manager's reference becomes the handle's.
-    Texture* t = TextureManager::Get()->GetResource(path, true);
-    m_Texture = t;
-    if (t) t->Release();
+    // While a load runs, the pictures it names ahead decode on the workers:
+    // the texture is taken now.
+    if (DecodedFiles::IsOpen()) {
+        GetTexture();
+        return;
+    }
+    RefPtr<Texture> table(new Texture(path));
+    File* file = Root::Get()->OpenFile(path, false);
+    const bool read = file && table->LoadSpriteTable(file);
+    if (file) file->Release();
+    if (read)
+        m_SpriteTable = table;
+    else
+        GetTexture();
+}
+
+Texture* HierHierarchy::GetTexture() const {
+    if (!m_Texture && !m_TexturePath.empty()) {
+        // The manager's reference becomes the handle's.
+        Texture* t = TextureManager::Get()->GetResource(m_TexturePath, true);
+        m_Texture = t;
+        if (t) t->Release();
+        m_SpriteTable = nullptr;
+    }
+    return m_Texture.Get();
+}
+
+Texture* HierHierarchy::GetSpriteTable() const {
+    return m_Texture || !m_SpriteTable ? GetTexture() : m_SpriteTable.Get();
 }
 
 HierPolyGroup* HierHierarchy::FindPolyGroup(const VekString& name) const {

@@ -83,8 +83,13 @@ class HierHierarchy : public AppObject, public IDuplicatable {
     void Reset();
 
     VekString GetTexturePath() const;
+    // A texture not loaded yet is loaded when first asked for (to draw or
+    // hit-test); until then its sprite table alone gives the sprites' sizes.
+    // While a load holds decoded files open, it is loaded at once.
     void SetTexturePath(const VekString& path);
-    Texture* GetTexture() const { return m_Texture.Get(); }
+    Texture* GetTexture() const;
+    // The sprites' rectangles: the texture's table, without loading its image.
+    Texture* GetSpriteTable() const;
     HierPolyGroup* FindPolyGroup(const VekString& name) const;
     HierState* GetDefaultState() const { return m_DefaultState.Get(); }
     // Holds a reference to the state.
@@ -127,7 +132,9 @@ class HierHierarchy : public AppObject, public IDuplicatable {
     StdVectorDynGroup<HierBodyType> m_BodyTypes;
     StdVectorDynGroup<HierPolyGroup> m_PolyGroups;
     StdVectorDynGroup<HierState> m_States;
-    RefPtr<Texture> m_Texture;
+    mutable RefPtr<Texture> m_Texture;
+    mutable RefPtr<Texture> m_SpriteTable;
+    VekString m_TexturePath;
     s32 m_DirectionCount = 16;
     // Kept in the file; nothing reads it.
     VekString m_Text;

@@ -157,6 +157,33 @@ bool KryRandomRuleSet::IsHopeless(const KryMapGenParams& params) {
     return true;
 }
 
+bool KryRandomRuleSet::CanAccept(const KryMapGenParams& params, KryDungeonBase* dungeon, f32 reach, s32 tries) {
+    if (tries <= 0 || reach >= params.m_RequestedPathLength) return true;
+    // A start tile without links is a level of any path length.
+    for (const KryTileEntry& e : m_TileTable)
+        if (e.m_Links.empty() && e.m_Template->ProvidesFunction(params.m_StartFunction)) return true;
+    // The accepted window grows with the attempt and holds the length
+    // asked: a reach below it at the last attempt is below it at every one.
+    // The dungeon judges by the parameters an attempt gives it.
+    const KryMapGenParams kept = dungeon->m_MapGenParams;
+    dungeon->m_MapGenParams = params;
+    const bool accepted = dungeon->MapGen_IsPathLengthAccepted(reach, tries - 1);
+    dungeon->m_MapGenParams = kept;
+    return accepted;
+}
+
+bool KryRandomRuleSet::IsOutOfReach(const KryMapGenParams& params, KryDungeonBase* dungeon, s32 tries) {
+    f32 longest = 0.0f;
+    for (const KryTileEntry& e : m_TileTable) longest = std::max(longest, e.m_PathLength);
+    const f32 reach = f32(kMaxPlacedTiles) * longest;
+    if (CanAccept(params, dungeon, reach, tries)) return false;
+    Vek::Log(Vek::kLogError,
+             "KryRandomRuleSet::GenerateRandomDungeon -> requested path length %1.1f is out of reach: %d tiles lay "
+             "out at most %1.1f; giving up",
+             params.m_RequestedPathLength, s32(kMaxPlacedTiles), reach);
+    return true;
+}
+
 bool KryRandomRuleSet::IsNearPathLength(f32 pathLength, f32 requested) {
     // Twice the slack of the widest window a level accepts (0.8 to 1.4 of the
     // length asked, less 600 and more 1200).
@@ -169,7 +196,7 @@ KryDungeonBase* KryRandomRuleSet::GenerateRandomDungeon(KryMapGenParams& params,
     Vek::RefPtr<KryDungeonBase> hold(dungeon);
     if (!dungeon) return nullptr;
     Vek::Log(Vek::kLogInfo, "Dung Class: %s", dungeon->GetClassName().c_str());
-    if (IsHopeless(params)) return nullptr;
+    if (IsHopeless(params) || IsOutOfReach(params, dungeon, tries)) return nullptr;
     // The attempts' path lengths that came nearest to the one asked for, and
     // whether any came near enough for more attempts to be worth it.
     const f32 asked = params.m_RequestedPathLength;
@@ -188,11 +215,20 @@ KryDungeonBase* KryRandomRuleSet::GenerateRandomDungeon(KryMapGenParams& params,
                 longest = std::max(longest, p);
                 cameNear = cameNear || IsNearPathLength(p, asked);
             }
-            if (attempt + 1 == kGiveUpAttempts && !cameNear) {
+            if (attempt + 1 != kGiveUpAttempts) continue;
+            if (!cameNear) {
                 Vek::Log(Vek::kLogError,
                          "KryRandomRuleSet::GenerateRandomDungeon -> no layout of %d attempts came near the requested "
                          "path length %1.1f (their path lengths: %1.1f to %1.1f); giving up",
                          s32(kGiveUpAttempts), asked, shortest, longest);
+                return nullptr;
+            }
+            // Attempts stopped at the tile limit tell how far a layout gets.
+            if (!CanAccept(params, dungeon, longest, tries)) {
+                Vek::Log(Vek::kLogError,
+                         "KryRandomRuleSet::GenerateRandomDungeon -> requested path length %1.1f is out of reach: no "
+                         "layout of %d attempts laid out more than %1.1f in %d tiles; giving up",
+                         asked, s32(kGiveUpAttempts), longest, s32(kMaxPlacedTiles));
                 return nullptr;
             }
         }

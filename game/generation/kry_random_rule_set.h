@@ -124,6 +124,13 @@ class KryRandomRuleSet : public Vek::DynGroupHelper<Vek::Object>,
 private:
     // True (with the reason logged) when no attempt can succeed.
     bool IsHopeless(const KryMapGenParams& params);
+    // Whether a layout of the reach, or longer, may be accepted by the
+    // dungeon at one of the attempts.
+    bool CanAccept(const KryMapGenParams& params, KryDungeonBase* dungeon, f32 reach, s32 tries);
+    // True (with the reason logged) when the longest layout of
+    // kMaxPlacedTiles tiles falls short of every path length the dungeon
+    // accepts over the attempts.
+    bool IsOutOfReach(const KryMapGenParams& params, KryDungeonBase* dungeon, s32 tries);
     // Links every connector instance of a's template with the instances of
     // b's template whose connector names it as its other side.
     void LinkPair(KryTileEntry& a, KryTileEntry& b);

@@ -55,6 +55,7 @@ Root::Root() : DynGroupHelper<Object>(VekString("Root")) {
 }
 
 Root::~Root() {
+    TellHeldLines(true);
     Log(kLogInfo, "Vek::Root::~Root -> Destroying log outputs");
     {
         std::lock_guard<std::recursive_mutex> lock(m_LogMutex);
@@ -127,6 +128,7 @@ bool Root::Close() {
 bool Root::Update(VekTime dt) {
     if (m_PauseWhenInactive && (!m_AppActive || m_Minimized)) return true;
     ++m_FrameCounter;
+    if (m_FrameCounter % kLogRepeatSpan == 0) TellHeldLines(false);
     for (VekInputSource* src : m_InputSources)
         if (src->Poll()) break;
     dt = std::min(dt, 0.25f);
@@ -151,12 +153,19 @@ std::unique_lock<std::recursive_mutex> Root::LockGroupOf(Object* obj, VekGroup g
 
 VekGroup Root::InsertObject(Object* obj, VekGroup group, u32 flags, RefObj* param) {
     auto lock = LockGroupOf(obj, group);
+    if (group == kRootLogOutputs) ForgetRepeats();
     return DynGroupHelper<Object>::InsertObject(obj, group, flags, param);
 }
 
 s32 Root::RemoveObject(Object* obj, VekGroup group) {
     auto lock = LockGroupOf(obj, group);
+    if (group == kRootLogOutputs) ForgetRepeats();
     return DynGroupHelper<Object>::RemoveObject(obj, group);
+}
+
+void Root::ForgetRepeats() {
+    TellHeldLines(true);
+    m_LogRepeats.clear();
 }
 
 std::vector<RefPtr<Object>> Root::HoldMembers(std::initializer_list<VekGroup> groups) {
@@ -387,12 +396,8 @@ void Root::LogV(s32 level, const char* format, va_list args) {
         return;
     }
     std::lock_guard<std::recursive_mutex> lock(m_LogMutex);
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
     char* line = m_LogLine;
-    std::snprintf(line, kLogLineSize, "%02d:%02d:%02d.%d - ", local.tm_hour, local.tm_min, local.tm_sec,
-                  ((m_FrameCounter % 10) + 10) % 10);
+    StampLogLine(line);
     const char* tag = kLevelTags[std::clamp(level, 0, 4)];
     std::memcpy(line + 12, tag, 4);
     size_t pos = 16;
@@ -401,8 +406,66 @@ void Root::LogV(s32 level, const char* format, va_list args) {
     pos += indent;
     std::vsnprintf(line + pos, kLogLineSize - pos, format, args);
     line[kLogLineSize - 1] = 0;
+    if (PassRepeat(line)) WriteLogLine(line);
+}
+
+void Root::StampLogLine(char* line) const {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::snprintf(line, kLogLineSize, "%02d:%02d:%02d.%d - ", local.tm_hour, local.tm_min, local.tm_sec,
+                  ((m_FrameCounter % 10) + 10) % 10);
+}
+
+void Root::WriteLogLine(const char* line) {
     for (LogOutput* out : m_LogOutputs) out->Write(line);
     std::fprintf(stderr, "%s\n", line);
+}
+
+bool Root::PassRepeat(const char* line) {
+    // The time stamp is not the line's text.
+    std::string text(line + 12);
+    const s32 frame = m_FrameCounter;
+    auto it = m_LogRepeats.find(text);
+    if (it == m_LogRepeats.end()) {
+        if (m_LogRepeats.size() >= kLogRepeatLines)
+            std::erase_if(m_LogRepeats, [](auto& e) { return !e.second.m_Held; });
+        if (m_LogRepeats.size() < kLogRepeatLines) m_LogRepeats.emplace(std::move(text), LogRepeat{1, 0, frame, frame});
+        return true;
+    }
+    LogRepeat& r = it->second;
+    if (frame - r.m_LastSeen >= kLogRepeatSpan) {
+        TellHeld(it->first, r);
+        r = LogRepeat{0, 0, frame, frame};
+    }
+    r.m_LastSeen = frame;
+    if (r.m_Written < kLogRepeatBurst) {
+        ++r.m_Written;
+        return true;
+    }
+    ++r.m_Held;
+    if (frame - r.m_SpanStart >= kLogRepeatSpan) TellHeld(it->first, r);
+    return false;
+}
+
+void Root::TellHeld(const std::string& text, LogRepeat& repeat) {
+    if (repeat.m_Held) {
+        char told[kLogLineSize];
+        StampLogLine(told);
+        std::snprintf(told + 12, kLogLineSize - 12, "%.*s (held %u more times)", s32(kLogLineSize - 48), text.c_str(),
+                      repeat.m_Held);
+        WriteLogLine(told);
+    }
+    repeat.m_Held = 0;
+    repeat.m_SpanStart = m_FrameCounter;
+}
+
+void Root::TellHeldLines(bool all) {
+    std::lock_guard<std::recursive_mutex> lock(m_LogMutex);
+    const s32 frame = m_FrameCounter;
+    for (auto& [text, r] : m_LogRepeats)
+        if (all || frame - r.m_SpanStart >= kLogRepeatSpan) TellHeld(text, r);
+    std::erase_if(m_LogRepeats, [frame](auto& e) { return frame - e.second.m_LastSeen >= kLogRepeatSpan; });
 }
 
 void Root::AdjustLogIndent(s32 delta) {

@@ -13,7 +13,9 @@
 
 #include <cstdarg>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <unordered_map>
 
 namespace Vek {
 
@@ -79,7 +81,13 @@ class Root : public DynGroupHelper<Object>, public Singleton<Root> {
     bool HasString(const VekString& id) const { return m_StringTable.HasString(id); }
 
     void Log(s32 level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // A line written kLogRepeatBurst times is held from then on: once per
+    // kLogRepeatSpan frames (and when the root goes) one line tells how many
+    // were held; a line that stays away a whole span starts afresh, as every
+    // line does when a log output comes or goes.
     void LogV(s32 level, const char* format, va_list args);
+    static constexpr u32 kLogRepeatBurst = 1000;
+    static constexpr s32 kLogRepeatSpan = 600;
     void AdjustLogIndent(s32 delta);
     s32 GetLogIndent() const;
 
@@ -143,8 +151,29 @@ private:
     // handlers called for them may remove any member.
     std::vector<RefPtr<Object>> HoldMembers(std::initializer_list<VekGroup> groups);
 
+    // The lines' repeats, by text from the level tag on.
+    struct LogRepeat {
+        u32 m_Written = 0;
+        u32 m_Held = 0;
+        s32 m_SpanStart = 0;
+        s32 m_LastSeen = 0;
+    };
+    static constexpr size_t kLogRepeatLines = 4096;
+    // Whether the line just formatted is written; with the log mutex held.
+    bool PassRepeat(const char* line);
+    void TellHeld(const std::string& text, LogRepeat& repeat);
+    // Tells the held lines whose span is over (all of them when asked) and
+    // forgets the lines that stayed away a span.
+    void TellHeldLines(bool all);
+    void WriteLogLine(const char* line);
+    // Tells every held line and starts all lines afresh.
+    void ForgetRepeats();
+    // "hh:mm:ss.f - ", f the frame counter's last digit: the first 12 characters.
+    void StampLogLine(char* line) const;
+
     IStorePlatform* m_StorePlatform = nullptr;
     char m_LogLine[kLogLineSize] = {};
+    std::unordered_map<std::string, LogRepeat> m_LogRepeats;
 };
 
 }  // namespace Vek

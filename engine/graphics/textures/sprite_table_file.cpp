@@ -52,22 +52,42 @@ void KeepInRange(SpriteEntry& e) {
     e.m_BottomV = Coordinate(e.m_BottomV);
 }
 
-}  // namespace
-
-bool Texture::LoadTextureExData(File* file) {
-    Root* root = Root::Get();
-    if (!file) return false;
+// The header: the version (0 without the magic), the record count and the
+// size the records refer to; the file is left at the first record.
+bool ReadHeader(File* file, u8& version, u32& count, u32& width, u32& height) {
     s32 start = file->Tell();
-    u8 version = 0;
     char magic[3] = {};
+    version = 0;
     if (file->Read(magic, 3) == 3 && std::memcmp(magic, "vtx", 3) == 0) {
         if (file->Read(&version, 1) != 1) return false;
     } else {
         file->Seek(start, 0);
     }
-    u32 count = 0, width = 0, height = 0;
     if (file->Read(&count, 4) != 4) return false;
-    if (file->Read(&width, 4) != 4 || file->Read(&height, 4) != 4)
+    return file->Read(&width, 4) == 4 && file->Read(&height, 4) == 4;
+}
+
+}  // namespace
+
+bool Texture::LoadSizedSpriteTable(File* sprites) {
+    const s32 start = sprites->Tell();
+    u8 version = 0;
+    u32 count = 0, width = 0, height = 0;
+    if (!ReadHeader(sprites, version, count, width, height) || !width || !height) return false;
+    // The size the records refer to, as the image would give it.
+    m_Width = width;
+    m_Height = height;
+    ResetSprites(s32(width), s32(height));
+    sprites->Seek(start, 0);
+    return LoadTextureExData(sprites);
+}
+
+bool Texture::LoadTextureExData(File* file) {
+    Root* root = Root::Get();
+    if (!file) return false;
+    u8 version = 0;
+    u32 count = 0, width = 0, height = 0;
+    if (!ReadHeader(file, version, count, width, height))
         return LogFailure(kLogError, "Texture::LoadTextureExData(%s) -> Sprite table damaged (header cut short)",
                           m_Name.c_str());
     if (count <= 1)

@@ -158,6 +158,24 @@ bool Texture::LoadFromImage(File* file) {
     return true;
 }
 
+bool Texture::LoadSpriteTable(File* file) {
+    ResetToDefault();
+    if (!file) return false;
+    VekString path = m_Name + "_ex";
+    if (EndsWith(m_Name, ".tex")) {
+        TextureDescriptor d;
+        d.m_Mip = m_Mip;
+        d.Read(file);
+        path = d.m_SpritePath;
+    }
+    File* sprites = path.empty() ? nullptr : Root::Get()->OpenFile(path, false);
+    if (!sprites) return false;
+    const bool read = LoadSizedSpriteTable(sprites);
+    sprites->Release();
+    if (!read) ResetToDefault();
+    return read;
+}
+
 bool Texture::CreateEmpty(u32 width, u32 height) {
     if (m_DeviceTexture) ResetToDefault();
     GfxTexture* t = Graphics::CreateTexture(width, height);

@@ -46,6 +46,10 @@ class Texture : public Resource, public IExportable, public IImportable {
     // Binary sprite table ("_ex" files): appends the stored entries, entry 0
     // excepted; writes the whole table.
     bool LoadTextureExData(File* file);
+    // The sprite table alone, sized by its own header, without a device
+    // texture (the file opened by the texture's name, as Load takes it).
+    // False, leaving the default state, when there is no readable table.
+    bool LoadSpriteTable(File* file);
     bool SaveTextureExData(File* file);
     // The device texture as a TGA image.
     bool SaveTexture(File* file);
@@ -122,6 +126,8 @@ private:
     void ResetToDefault();
     bool LoadFromDescriptor(File* file);
     bool LoadFromImage(File* file);
+    // The binary sprite table with the size its header gives.
+    bool LoadSizedSpriteTable(File* sprites);
     // Adopts a texture made by a loader: its extent and the default sprite.
     void TakeDeviceTexture(GfxTexture* texture, u32 imageWidth, u32 imageHeight);
     void FillEntry(SpriteEntry& e, s32 x1, s32 y1, s32 x2, s32 y2, s32 hotX, s32 hotY) const;

@@ -1,13 +1,16 @@
 // The hierarchy data model, its files and the hierarchy manager.
 
 #include "engine/animation/hier_element_instance.h"
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/files/object_file.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/random.h"
+#include "engine/graphics/textures/texture_manager.h"
 #include "tests/engine/animation/hier_fixture.h"
 #include "tests/support/test_support.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -51,6 +54,35 @@ TEST_F(HierarchyFiles, LoadThroughTheManagerOnceAndShareOneHierarchy) {
     ASSERT_TRUE(h->HasElementTables());
     EXPECT_EQ(h->GetElementTable(15)->size(), 2u);
     EXPECT_EQ(h->GetElementTable(16), nullptr);
+}
+
+// A texture not loaded yet is not decoded when its hierarchy loads: its
+// sprite table gives the rectangles, the first draw loads it. A load that
+// holds decoded files open takes it at once.
+TEST_F(HierarchyFiles, ATextureNotLoadedYetWaitsForItsFirstUseItsTableGivesTheRectangles) {
+    RefPtr<VectorFile> table(new VectorFile);
+    ASSERT_TRUE(m_Texture->SaveTextureExData(table.Get()));
+    for (bool scope : {false, true}) {
+        const std::string path = scope ? "chars\\in_scope.png" : "chars\\unloaded.png";
+        AddFile(path, VekTest::SolidPng(64, 64, 0xFFFFFFFFu));
+        AddFile(path + "_ex", std::string(table->m_Data.begin(), table->m_Data.end()));
+        RefPtr<HierHierarchy> made = MakeKnight();
+        made->SetTexturePath(path);
+        const std::string bytes = VekTest::SaveObjectFile(made.Get());
+        std::optional<DecodedFiles::Scope> decoded;
+        if (scope) decoded.emplace();
+        RefPtr<HierHierarchy> h = LoadFile(bytes);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(TextureManager::Get()->FindObject(path) != nullptr, scope) << path;
+        EXPECT_EQ(h->GetTexturePath(), path);
+        auto* body = static_cast<HierElementSprite*>(h->BodyParts()[0]->Elements()[0]);
+        EXPECT_EQ(std::vector<s32>(body->m_Rect, body->m_Rect + 4), (std::vector<s32>{-5, -20, 5, 0})) << path;
+        Texture* texture = h->GetTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(TextureManager::Get()->FindObject(path), texture);
+        EXPECT_EQ(texture->GetSpriteCount(), 3u);
+        EXPECT_EQ(h->GetSpriteTable(), texture);
+    }
 }
 
 TEST_F(HierarchyFiles, EachSaveRaisesTheRevision) {

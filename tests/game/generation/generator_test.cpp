@@ -95,6 +95,38 @@ TEST_F(GenerationTest, ARequestNoLayoutComesNearGivesUpEarlyWithTheReason) {
     EXPECT_FALSE(KryRandomRuleSet::IsNearPathLength(8000, 100));
 }
 
+// A path length longer than the most tiles an attempt grows can lay out
+// ends at once with one line, and one that the attempts stopped at the
+// tile limit fall short of ends after the first few hundred; one the
+// window reaches at its widest is tried.
+TEST_F(GenerationTest, APathLengthOutOfReachFailsFastWithOneLine) {
+    RefPtr<KryTileset> t = VekTest::MakeGridTileset("tilesets\\grid.vek");
+    KryRandomRuleSet* rules = t->FindRuleSet("default");
+    rules->RebuildConnectors();
+    f32 longest = 0;
+    for (const KryTileEntry& e : rules->m_TileTable) longest = std::max(longest, e.m_PathLength);
+    // The grid's rooms average half the longest tile's path length.
+    const f32 reach = f32(KryRandomRuleSet::kMaxPlacedTiles) * longest;
+    struct Case {
+        f32 m_Length;
+        s32 m_Tries;
+        s32 m_Attempts;
+        bool m_GivesUp;
+    };
+    // No stand tile: the first series (stand count 1) ends at its first attempt.
+    for (const Case& c : {Case{reach * 4, 50000, 0, true}, Case{reach * 1.3f + 1000, 3, 0, true},
+                          Case{reach * 1.02f, 1, 2, false}, Case{reach * 0.75f, 400, 201, true}}) {
+        KryMapGenParams params = VekTest::LevelParams(c.m_Length);
+        params.m_StandCountA = 1;
+        auto dungeon = RefPtr<LevelDungeon>(new LevelDungeon);
+        LogCapture log;
+        EXPECT_EQ(rules->GenerateRandomDungeon(params, dungeon.Get(), c.m_Tries), nullptr) << c.m_Length;
+        EXPECT_EQ(log.Count("Scope opened") - 1, c.m_Attempts) << c.m_Length;
+        EXPECT_EQ(log.Count("is out of reach"), c.m_GivesUp ? 1 : 0) << c.m_Length;
+        EXPECT_EQ(dungeon->m_MapGenParams.m_RequestedPathLength, c.m_Attempts ? c.m_Length : 0.0f);
+    }
+}
+
 TEST_F(GenerationTest, ARequestNoTileProvidesEndsEverySeriesAtItsFirstAttempt) {
     RefPtr<KryTileset> t = VekTest::MakeGridTileset("tilesets\\grid.vek");
     KryMapGenParams params = VekTest::LevelParams(4000);

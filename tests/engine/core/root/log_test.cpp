@@ -109,6 +109,45 @@ TEST(Log, ScopeTitlesOfConcurrentThreadsStayApart) {
     EXPECT_EQ(count, 800);
 }
 
+// A line repeated every frame or every try: its burst is written, the rest
+// is counted and told once a span, other lines pass; after a quiet span the
+// line starts afresh.
+TEST(Log, ARepeatedLineIsHeldAfterItsBurstAndToldWithItsCount) {
+    Root* root = Root::Get();
+    const s32 saved = root->m_FrameCounter;
+    const u32 burst = Root::kLogRepeatBurst;
+    const s32 span = Root::kLogRepeatSpan;
+    LogCapture log;
+    root->m_FrameCounter = 10 * span;
+    for (u32 i = 0; i < burst + 5; ++i) {
+        Log(kLogWarning, "Vek::Test::Op -> failed");
+        Log(kLogInfo, "try %u", i);
+    }
+    EXPECT_EQ(log.Count("Vek::Test::Op -> failed"), s32(burst));
+    EXPECT_EQ(log.Count("try "), s32(burst + 5));
+    // Quiet for a span: the count, then the line again.
+    root->m_FrameCounter += span;
+    Log(kLogWarning, "Vek::Test::Op -> failed");
+    auto lines = log.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2].substr(12), " W. Vek::Test::Op -> failed (held 5 more times)");
+    EXPECT_EQ(lines.back().substr(12), " W. Vek::Test::Op -> failed");
+    // Every frame for three spans after the burst: one line a span.
+    log.Clear();
+    for (u32 i = 1; i < burst; ++i) Log(kLogWarning, "Vek::Test::Op -> failed");
+    for (s32 f = 0; f < 3 * span; ++f, ++root->m_FrameCounter) Log(kLogWarning, "Vek::Test::Op -> failed");
+    EXPECT_EQ(log.Count("Vek::Test::Op -> failed"), s32(burst - 1 + 2));
+    EXPECT_EQ(log.Count("more times)"), 2);
+    // The frame that ends the span tells what a line that stopped held.
+    root->m_FrameCounter = 20 * span;
+    Log(kLogError, "Vek::Test::Other -> failed");
+    for (u32 i = 0; i < burst + 3; ++i) Log(kLogError, "Vek::Test::Other -> failed");
+    root->m_FrameCounter = 21 * span - 1;
+    root->Update(0.0f);
+    EXPECT_TRUE(log.Contains(" E. Vek::Test::Other -> failed (held 4 more times)"));
+    root->m_FrameCounter = saved;
+}
+
 TEST(Log, OutputsReceiveEveryLine) {
     VekTest::TempDir dir;
     std::string path = (dir.Path() / "out_log.txt").string();
