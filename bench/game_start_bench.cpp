@@ -186,10 +186,17 @@ public:
                 m_Entered = false;
                 m_Click = Clock::now();
                 pedestal->OnClick(0);
+                m_PeakReset = false;
                 m_State = kWaitFrame;
                 return true;
             }
             case kWaitFrame:
+                // The peak of resident memory counts from the game's start on
+                // (past the intro film).
+                if (!m_PeakReset && m_Marks->Get(kGameStarting, m_Start, at)) {
+                    std::ofstream("/proc/self/clear_refs") << "5";
+                    m_PeakReset = true;
+                }
                 // A fresh profile's hero stops at the select screen, whose way
                 // out leads into the town: the first start takes him from it
                 // straight into his first level, under his default name. The
@@ -424,10 +431,11 @@ private:
     };
     Walk m_Walk;
 
-    // The peak of the resident memory so far, and, where Mesa's HUD dumps
-    // its fragment-shader invocations (GALLIUM_HUD=ps-invocations with
-    // GALLIUM_HUD_DUMP_DIR), their mean over the span's dumped lines: the
-    // HUD's value of a period is the mean of its frames' counts.
+    // The peak of the resident memory since the game started, and, where
+    // Mesa's HUD dumps its fragment-shader invocations (GALLIUM_HUD=
+    // ps-invocations with GALLIUM_HUD_DUMP_DIR), their mean over the span's
+    // dumped lines: the HUD's value of a period is the mean of its frames'
+    // counts.
     struct Hud {
         size_t m_From = 0;
         static std::vector<double> Lines() {
@@ -517,7 +525,7 @@ private:
     Marks* m_Marks;
     State m_State = kWaitMenu;
     size_t m_Start = 0;
-    bool m_Holding = false, m_Left = false, m_Back = false, m_TipsKey = false, m_Entered = false;
+    bool m_Holding = false, m_Left = false, m_Back = false, m_TipsKey = false, m_Entered = false, m_PeakReset = false;
     Clock::time_point m_Since, m_Click, m_Enter, m_IdleStart;
     double m_IdleFrom = -1;
     u32 m_IdleFrames = 0;
