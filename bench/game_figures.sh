@@ -1,29 +1,64 @@
 #!/usr/bin/env bash
-# The game's figures side by side, from one run on this machine: level
-# generation (median and maximum of the program's tilesets), one level frame
-# with 100 monsters on the recording device, one with the content's monsters
-# (100, 200 and 400) among 400 objects, a level's save and load, the
-# time from the pedestal's second click to the first level frame, and the
+# The game's figures side by side, from one run on this machine, measured as
+# a player waits: level generation (median and maximum of the program's
+# tilesets), one level frame with 100 monsters on the recording device, one
+# with the content's monsters (100, 200 and 400) among 400 objects, a
+# level's save and load (each of these where its bench is built), and the
 # program standing in a level (the hero still) and walking under the
 # offscreen driver with Mesa's software renderer, next to renderer_floor in
 # the same mode run just before it. With Debian's flare installed (or the
-# peer named by PEER), the program and the peer then stand and walk in their
-# first levels one after the other on one private Xvfb at 1280x720, each in
-# its window drawn by Mesa's software renderer, and their figures are set
-# side by side. The program and the peer take turns PAIRS times (default 3):
-# a shared machine's load moves either one's cores by a tenth or more from
-# run to run, so each pair's ratios are printed and their medians set
-# against the goals.
+# peer named by PEER), the program and the peer then take turns on a private
+# Xvfb at each size of SIZES (default 1280x720 and 1920x1080), each in its
+# window drawn by Mesa's software renderer, once with the rasteriser's
+# default threads and once with one (LP_NUM_THREADS=1):
+#   - a later start: the program from the pedestal's click through the
+#     select screen (its "enter" pressed once it takes it) to the level's
+#     first frame on the screen, beside the peer from its start to its
+#     first drawn map frame (its window caught until the map shows);
+#   - standing and walking in the first level, and fighting: the program's
+#     hero walking among two dozen monsters that fight him (BUSY=1 of
+#     raster_threads.sh);
+#   - for each: cores per drawn frame, resident memory and its peak
+#     (VmHWM), and the fragment shader's invocations a frame (Mesa's HUD
+#     counter "ps-invocations", dumped: fragments shaded, not samples
+#     passed).
+# The program and the peer take turns PAIRS times (default 3): a shared
+# machine's load moves either one's cores by a tenth or more from run to
+# run, so each pair's ratios are printed and their medians set against the
+# goals.
 #
-#   [PAIRS=n] bench/game_figures.sh [build folder] [idle seconds]     (default build/rel, 20)
+# It builds nothing: the folder given is a release tree built beforehand
+# (the targets kryvane and game_start_bench; renderer_floor,
+# generation_bench, dungeon_bench and content_level_bench for the rest).
+#
+#   [PAIRS=n] [SIZES="WxH ..."] bench/game_figures.sh <build folder> [span seconds]     (span 20)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build/rel}"
+build="${1:-}"
 idle="${2:-20}"
 pairs="${PAIRS:-3}"
+sizes="${SIZES:-1280x720 1920x1080}"
 [[ "$pairs" =~ ^[1-9][0-9]?$ ]] || { echo "game_figures: PAIRS is a count from 1 to 99" >&2; exit 1; }
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target renderer_floor generation_bench dungeon_bench content_level_bench game_start_bench kryvane content >/dev/null
+[[ "$idle" =~ ^[1-9][0-9]*$ ]] || { echo "game_figures: the span is a count of seconds" >&2; exit 1; }
+for size in $sizes; do
+    [[ "$size" =~ ^[0-9]+x[0-9]+$ ]] || { echo "game_figures: a size is WIDTHxHEIGHT, as 1280x720" >&2; exit 1; }
+done
+if [ -z "$build" ]; then
+    echo "usage: bench/game_figures.sh <release build folder> [span seconds]" >&2
+    exit 1
+fi
+for target in program/kryvane bench/game_start_bench; do
+    if [ ! -x "$build/$target" ]; then
+        echo "game_figures: no $build/$target: build the targets kryvane and game_start_bench in that tree first" >&2
+        exit 1
+    fi
+done
+# bench: whether the tree holds it (said once when it does not).
+have() {
+    [ -x "$build/bench/$1" ] && return 0
+    echo "game_figures: no $build/bench/$1: its figures are left out" >&2
+    return 1
+}
 
 out=$(mktemp -d /tmp/game_figures.XXXXXX)
 xvfb=
@@ -39,30 +74,58 @@ unset DISPLAY WAYLAND_DISPLAY
 # The floor at the menu's film rate, the program in its level, then the
 # floor again at the frame rate the level drew, one after the other under
 # the same load.
-"$build/bench/renderer_floor" --span "$idle" >"$out/floor.txt" 2>&1 || true
-"$build/bench/game_start_bench" --runs 1 --idle "$idle" >"$out/start.txt" 2>&1 || true
-fps=$(grep -oE 'frames_per_second=[0-9.]+' "$out/start.txt" | grep -oE '[0-9.]+$' || true)
-"$build/bench/renderer_floor" --span "$idle" --fps "${fps:-60}" >"$out/floor_level.txt" 2>&1 || true
-"$build/bench/generation_bench" --benchmark_filter='BM_Generate(Maze|Catacombs|Hell)Levels' >"$out/gen.txt" 2>&1 || true
-"$build/bench/dungeon_bench" --benchmark_filter='BM_Level(Frame100Monsters|Save|Load)' \
+touch "$out/floor.txt" "$out/floor_level.txt" "$out/gen.txt" "$out/dungeon.txt" "$out/content_level.txt"
+! have renderer_floor || "$build/bench/renderer_floor" --span "$idle" >"$out/floor.txt" 2>&1 || true
+"$build/bench/game_start_bench" --select --runs 1 --idle "$idle" >"$out/start.txt" 2>&1 || true
+fps=$(grep -oE 'GAMEIDLE .*' "$out/start.txt" | grep -oE 'frames_per_second=[0-9.]+' | grep -oE '[0-9.]+$' || true)
+! have renderer_floor ||
+    "$build/bench/renderer_floor" --span "$idle" --fps "${fps:-60}" >"$out/floor_level.txt" 2>&1 || true
+! have generation_bench ||
+    "$build/bench/generation_bench" --benchmark_filter='BM_Generate(Maze|Catacombs|Hell)Levels' >"$out/gen.txt" 2>&1 || true
+! have dungeon_bench || "$build/bench/dungeon_bench" --benchmark_filter='BM_Level(Frame100Monsters|Save|Load)' \
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true >"$out/dungeon.txt" 2>&1 || true
-HOME="$out" XDG_DATA_HOME="$out" XDG_CONFIG_HOME="$out/.config" "$build/bench/content_level_bench" \
-    >"$out/content_level.txt" 2>&1 || true
+! have content_level_bench || HOME="$out" XDG_DATA_HOME="$out" XDG_CONFIG_HOME="$out/.config" \
+    XDG_RUNTIME_DIR="$out" "$build/bench/content_level_bench" >"$out/content_level.txt" 2>&1 || true
 
-# The program and the peer on one private display, one after the other.
+# The program and the peer on a private display of each size, one after the
+# other, with the rasteriser's default threads and with one.
+busy=(KRY_DEV_MONSTERS=402,402,405,405,203,203,303,303,503,503,403,404,401,401,401,401,402,405,502,502,209,121,103,105
+      KRY_DEV_HEALTH=999)
 side=
+runs=()
 if [ -x "$peer" ] && command -v Xvfb >/dev/null; then
-    exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 1280x720x24 2>/dev/null & echo "pid $!")
-    read -r _ xvfb <&3 || true
-    read -r number <&3 || true
-    if [ -n "$number" ]; then
+    for size in $sizes; do
+        exec 3< <(Xvfb -displayfd 1 -nolisten tcp -screen 0 "${size}x24" 2>/dev/null & echo "pid $!")
+        read -r _ xvfb <&3 || true
+        read -r number <&3 || true
+        [ -n "$number" ] || continue
         side=1
-        for ((i = 1; i <= pairs; i++)); do
-            DISPLAY=":$number" "$build/bench/game_start_bench" --window --runs 1 --idle "$idle" \
-                >"$out/window$i.txt" 2>&1 || true
-            DISPLAY=":$number" bench/peer_level.sh "$peer" "$idle" 1 1280x720 >"$out/peer$i.txt" 2>&1 || true
+        for threads in default 1; do
+            key="$size-$threads"
+            runs+=("$key")
+            lp=(env -u LP_NUM_THREADS)
+            [ "$threads" = default ] || lp=(env LP_NUM_THREADS="$threads")
+            for ((i = 1; i <= pairs; i++)); do
+                for who in window busy peer; do
+                    hud="$out/hud-$key-$who$i"
+                    mkdir -p "$hud"
+                    hudenv=(DISPLAY=":$number" GALLIUM_HUD=ps-invocations GALLIUM_HUD_DUMP_DIR="$hud"
+                            GALLIUM_HUD_PERIOD=1 GALLIUM_HUD_VISIBLE=false)
+                    case $who in
+                    window) "${lp[@]}" "${hudenv[@]}" "$build/bench/game_start_bench" --window --select --runs 1 \
+                                --idle "$idle" >"$out/$key-window$i.txt" 2>&1 || true ;;
+                    busy) "${lp[@]}" "${hudenv[@]}" "${busy[@]}" "$build/bench/game_start_bench" --window --runs 1 \
+                              --idle "$idle" >"$out/$key-busy$i.txt" 2>&1 || true ;;
+                    peer) "${lp[@]}" "${hudenv[@]}" bench/peer_level.sh "$peer" "$idle" 1 "$size" \
+                              >"$out/$key-peer$i.txt" 2>&1 || true ;;
+                    esac
+                done
+            done
         done
-    fi
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+        xvfb=
+    done
 fi
 
 echo "== the game's figures ($(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
@@ -72,7 +135,7 @@ echo "-- one level (recording device)"
 grep -E '_median|_max' "$out/dungeon.txt" | awk '{printf "  %-36s %s %s CPU\n", $1, $4, $5}' || true
 echo "-- one level frame, the content's monsters among 400 objects (recording device; goal 100 at most 2 ms, linear)"
 grep -aE '^BM_ContentLevelFrame/' "$out/content_level.txt" | awk '{printf "  %-36s %s %s CPU %s %s\n", $1, $4, $5, $7, $10}' || true
-echo "-- pedestal's second click to the first level frame (offscreen)"
+echo "-- the pedestal's click (the second start through the select screen) to the level's first frame (offscreen)"
 grep -oE 'GAMESTART .*' "$out/start.txt" | sed 's/^/  /' || true
 echo "-- standing in the level, the hero still, beside the renderer floor (offscreen, software GL)"
 sed 's/^/  /' "$out/floor.txt" "$out/floor_level.txt"
@@ -88,57 +151,61 @@ for f in floor floor_level; do
   fi
 done
 
-echo "-- in the first level beside the peer ($peer) on one Xvfb at 1280x720, Mesa's software renderer, in windows"
+echo "-- beside the peer ($peer) on a private Xvfb at $sizes, Mesa's software renderer, in windows (a shared machine's figures are noisy)"
 if [ -z "$side" ]; then
     echo "  no peer run: $peer or Xvfb is missing (Debian's flare: apt-get install flare)"
     exit 0
 fi
 # value tag field file: the field of the tagged line
-value() { grep -oE "$1 .*" "$3" | grep -oE "$2=[0-9.]+" | head -1 | grep -oE '[0-9.]+$' || true; }
+value() { grep -oE "$1 .*" "$3" | grep -oE " $2=[0-9.]+" | head -1 | grep -oE '[0-9.]+$' || true; }
 # median values...: the middle one (the mean of the middle two), or nothing
 median() { printf '%s\n' "$@" | grep -E '^[0-9.]+$' | sort -g |
     awk '{ v[NR] = $1 } END { if (NR) printf "%.3f", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-declare -A ratios
-for ((i = 1; i <= pairs; i++)); do
-    echo "  pair $i"
-    grep -oE '(GAMESTART 2|GAMEIDLE|GAMEWALK) .*' "$out/window$i.txt" | sed 's/^/    ours: /' ||
-        echo "    ours: no figures: $(tail -3 "$out/window$i.txt")"
-    grep -oE '(PEERLOAD|PEERIDLE|PEERWALK) .*' "$out/peer$i.txt" | sed 's/^/    peer: /' ||
-        echo "    peer: no figures: $(tail -3 "$out/peer$i.txt")"
-    for pair in "GAMEIDLE PEERIDLE standing" "GAMEWALK PEERWALK walking"; do
-        set -- $pair
-        line=$(awk -v gc="$(value "$1" cores "$out/window$i.txt")" -v gf="$(value "$1" frames_per_second "$out/window$i.txt")" \
-            -v gm="$(value "$1" resident_mb "$out/window$i.txt")" -v pc="$(value "$2" cores "$out/peer$i.txt")" \
-            -v pf="$(value "$2" frames_per_second "$out/peer$i.txt")" -v pm="$(value "$2" resident_mb "$out/peer$i.txt")" 'BEGIN {
-            if (gc == "" || pc == "" || gf + 0 <= 0 || pf + 0 <= 0 || pm + 0 <= 0) exit
-            printf "%.4f %.4f %.2f %.2f", gc / gf, pc / pf, (gc / gf) / (pc / pf), gm / pm }')
-        name=$3
-        if [ -z "$line" ]; then
-            echo "    $name: no ratio (a figure is missing)"
-            continue
-        fi
-        read -r ours theirs cores memory <<<"$line"
-        echo "    $name: cores per drawn frame $ours ours, $theirs the peer: $cores times; resident memory $memory times"
-        ratios[$name-cores]+=" $cores"
-        ratios[$name-memory]+=" $memory"
+# ratio a b: a / b, or nothing without both
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "" && b + 0 > 0) printf "%.3f", a / b }'; }
+for key in "${runs[@]}"; do
+    size=${key%-*} threads=${key#*-}
+    echo "-- $size, rasteriser threads: $threads"
+    declare -A r=()
+    for ((i = 1; i <= pairs; i++)); do
+        w="$out/$key-window$i.txt" b="$out/$key-busy$i.txt" p="$out/$key-peer$i.txt"
+        echo "  pair $i"
+        grep -oE '(GAMESTART 2|GAMEIDLE|GAMEWALK) .*' "$w" | sed 's/^/    ours: /' ||
+            echo "    ours: no figures: $(tail -3 "$w")"
+        grep -oE 'GAMEWALK .*' "$b" | sed 's/^GAMEWALK/GAMEFIGHT/; s/^/    ours: /' ||
+            echo "    ours fighting: no figures: $(tail -3 "$b")"
+        grep -oE '(PEERLOAD|PEERFIRST|PEERIDLE|PEERWALK) .*' "$p" | sed 's/^/    peer: /' ||
+            echo "    peer: no figures: $(tail -3 "$p")"
+        # name our-tag our-file peer-tag
+        for pair in "standing GAMEIDLE $w PEERIDLE" "walking GAMEWALK $w PEERWALK" "fighting GAMEWALK $b PEERIDLE"; do
+            set -- $pair
+            name=$1
+            ours=$(ratio "$(value "$2" cores "$3")" "$(value "$2" frames_per_second "$3")")
+            theirs=$(ratio "$(value "$4" cores "$p")" "$(value "$4" frames_per_second "$p")")
+            cores=$(ratio "$ours" "$theirs")
+            memory=$(ratio "$(value "$2" resident_mb "$3")" "$(value "$4" resident_mb "$p")")
+            peak=$(ratio "$(value "$2" peak_mb "$3")" "$(value "$4" peak_mb "$p")")
+            ps=$(value "$2" ps_invocations "$3") pps=$(value "$4" ps_invocations "$p")
+            pixels=$(ratio "$ps" "$(awk -v s="$size" 'BEGIN { split(s, d, "x"); print d[1] * d[2] }')")
+            against=$([ "$name" = fighting ] && echo "the peer standing" || echo "the peer")
+            echo "    $name: cores per drawn frame ${ours:-?} ours, ${theirs:-?} $against: ${cores:-?} times;" \
+                 "resident memory ${memory:-?} times, its peak ${peak:-?} times;" \
+                 "fragments shaded a frame ${ps:-?} ours (${pixels:-?} times the view's pixels), ${pps:-?} $against"
+            r[$name-cores]+=" $cores" r[$name-memory]+=" $memory" r[$name-peak]+=" $peak" r[$name-pixels]+=" $pixels"
+        done
+        g=$(value "GAMESTART 2" total "$w") e=$(value "GAMESTART 2" entered "$w")
+        f=$(grep -oE 'PEERFIRST [0-9.]+' "$p" | grep -oE '[0-9.]+$' || true)
+        echo "    a later start: the pedestal's click through the select screen to the level's first frame" \
+             "${g:-?} s (its enter to that frame ${e:-?} s); the peer from its start to its first drawn map ${f:-?} s"
+        r[start-ours]+=" $g" r[start-enter]+=" $e" r[start-peer]+=" $f"
     done
-    g=$(value "GAMESTART 2" total "$out/window$i.txt")
-    p=$(grep -oE 'PEERLOAD [0-9.]+' "$out/peer$i.txt" | grep -oE '[0-9.]+$' || true)
-    if [ -n "$g" ] && [ -n "$p" ]; then
-        echo "    a later start, the pedestal to the first level frame $g s, the peer loading its save $p s"
-        ratios[start-ours]+=" $g"
-        ratios[start-peer]+=" $p"
-    fi
+    echo "  medians of the $pairs pairs"
+    for name in standing walking fighting; do
+        echo "    $name: cores per drawn frame $(median ${r[$name-cores]:-}) times the peer's (goal at most 0.5);" \
+             "resident memory $(median ${r[$name-memory]:-}) times, peak $(median ${r[$name-peak]:-}) times" \
+             "(goal at most 1.25); fragments shaded $(median ${r[$name-pixels]:-}) times the view (goal at most 2)"
+    done
+    echo "    a later start: ours $(median ${r[start-ours]:-}) s (enter to frame $(median ${r[start-enter]:-}) s)," \
+         "the peer $(median ${r[start-peer]:-}) s (goal no slower)"
+    unset r
 done
-echo "  medians of the $pairs pairs"
-for name in standing walking; do
-    c=$(median ${ratios[$name-cores]:-})
-    m=$(median ${ratios[$name-memory]:-})
-    if [ -z "$c" ]; then
-        echo "    $name: no ratio (a figure is missing)"
-        continue
-    fi
-    echo "    $name: cores per drawn frame, pairs$(printf ' %s' ${ratios[$name-cores]}) times, median $c (goal at most 0.5); resident memory, median $m times (goal at most 1.25)"
-done
-g=$(median ${ratios[start-ours]:-}) p=$(median ${ratios[start-peer]:-})
-[ -z "$g" ] || [ -z "$p" ] || echo "    a later start, the pedestal to the first level frame $g s, the peer loading its save $p s (goal no slower)"

@@ -27,11 +27,14 @@
 #include "bench/bench_process.h"
 #include "compat/window/process.h"
 #include "engine/core/root/root.h"
+#include "engine/gui/gui_events.h"
 #include "engine/platform/app/app_main.h"
+#include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/hud/kry_in_game_menu.h"
+#include "game/screens/kry_select_screen.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_startup.h"
 #include "launcher/menu/lum_pedestal.h"
@@ -69,6 +72,8 @@ constexpr const char* kChildMarker = "GAME_START_BENCH_CHILD";
 constexpr const char* kIdleSpan = "GAME_START_BENCH_IDLE";
 // Set when the programs draw in a window on DISPLAY.
 constexpr const char* kWindow = "GAME_START_BENCH_WINDOW";
+// Set when the second start goes through the select screen.
+constexpr const char* kSelect = "GAME_START_BENCH_SELECT";
 
 // ---- the driver, inside the program ------------------------------------
 
@@ -80,12 +85,16 @@ constexpr const char* kLoaderStarted = " >> KRY LOADER STARTED <<";
 constexpr const char* kLoaderComplete = " >> KRY LOADER COMPLETE <<";
 constexpr const char* kFirstGameFrame = "KryvaneGame -> first game frame drawn";
 constexpr const char* kFirstLevelFrame = "KryDungeon -> first frame drawn";
+// Logged once the level's first frame is on the screen (at its second draw).
+constexpr const char* kFirstLevelPresented = "KryDungeon -> first frame presented";
 // A level takes keys once it has unfolded.
 constexpr const char* kUnfolded = "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed";
 constexpr const char* kBackInMenu = "LumMainMenu::GainControl()";
 // A level just made waits behind the tips screen for a key.
 constexpr const char* kTipsWaiting = "KryTipsScreen -> the level waits for a key";
 constexpr const char* kTipsPassed = "KryTipsScreen -> the player goes on";
+// A transition swaps its scenes (the level's entry begins).
+constexpr const char* kSwap = "BogusFrameRenderer -> Started";
 constexpr u32 kControlKey = 17;
 
 class Marks : public Vek::LogOutput {
@@ -93,8 +102,9 @@ public:
     Marks() : Vek::LogOutput("bench marks") {}
     void Write(const char* line) override {
         std::lock_guard<std::mutex> lock(m_Mutex);
-        for (const char* mark : {kMenuShown, kGameStarting, kPackagesLoaded, kLoaderStarted, kLoaderComplete,
-                                 kFirstGameFrame, kUnfolded, kBackInMenu, kTipsWaiting, kTipsPassed})
+        for (const char* mark :
+             {kMenuShown, kGameStarting, kPackagesLoaded, kLoaderStarted, kLoaderComplete, kFirstGameFrame,
+              kFirstLevelPresented, kUnfolded, kBackInMenu, kTipsWaiting, kTipsPassed, kSwap})
             if (std::strstr(line, mark)) m_Seen[mark].push_back(Clock::now());
         // The game's first frame is the empty scene's or the level's.
         if (std::strstr(line, kFirstLevelFrame)) m_Seen[kFirstGameFrame].push_back(Clock::now());
@@ -103,6 +113,16 @@ public:
         std::lock_guard<std::mutex> lock(m_Mutex);
         auto it = m_Seen.find(mark);
         return it == m_Seen.end() ? 0 : it->second.size();
+    }
+    // The last time the mark was logged between the two times, if it was.
+    bool Between(const char* mark, Clock::time_point from, Clock::time_point to, Clock::time_point& at) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        auto it = m_Seen.find(mark);
+        if (it == m_Seen.end()) return false;
+        bool found = false;
+        for (Clock::time_point t : it->second)
+            if (t >= from && t <= to) at = t, found = true;
+        return found;
     }
     // When the mark was logged for the n-th time (from 0), if it was.
     bool Get(const char* mark, size_t n, Clock::time_point& at) {
@@ -160,13 +180,43 @@ public:
                     pedestal->OnClick(0);
                     return true;
                 }
+                // The second start may stop at the select screen, whose
+                // "enter" the driver presses once the screen takes it.
+                KryvaneGame::s_SkipToDungeon = !(m_Start == 1 && std::getenv(kSelect));
+                m_Entered = false;
                 m_Click = Clock::now();
                 pedestal->OnClick(0);
+                m_PeakReset = false;
                 m_State = kWaitFrame;
                 return true;
             }
             case kWaitFrame:
-                if (!m_Marks->Get(kFirstGameFrame, m_Start, at)) return true;
+                // The peak of resident memory counts from the game's start on
+                // (past the intro film).
+                if (!m_PeakReset && m_Marks->Get(kGameStarting, m_Start, at)) {
+                    std::ofstream("/proc/self/clear_refs") << "5";
+                    m_PeakReset = true;
+                }
+                // A fresh profile's hero stops at the select screen, whose way
+                // out leads into the town: the first start takes him from it
+                // straight into his first level, under his default name. The
+                // second start, through the select screen, has its "enter"
+                // pressed once the screen takes it.
+                if (KrySelectScreenGUI* select = KrySelectScreenGUI::Get(); select && !m_Entered) {
+                    if (Vek::Root::Get()->GetInput().m_InputBlocked || KryTransitionBase::AnyRunning()) return true;
+                    m_Enter = Clock::now();
+                    m_Entered = true;
+                    if (KryvaneGame::s_SkipToDungeon) {
+                        if (KryvaneGame* game = KryvaneGame::Get()) game->EnterFirstLevel();
+                        return true;
+                    }
+                    Vek::GUINotifyEvent enter(KrySelectScreenGUI::kEnter, nullptr);
+                    select->OnEvent(enter);
+                    return true;
+                }
+                // The level's first frame on the screen (the next draw
+                // follows its present).
+                if (!m_Marks->Get(kFirstLevelPresented, m_Start, at)) return true;
                 Report(at);
                 m_State = kLeave;
                 m_Since = now;
@@ -182,6 +232,7 @@ public:
                 }
                 Key(0x1B, true);
                 m_State = kLeaving;
+                m_Since = now;
                 return true;
             case kIdle: {
                 // Two seconds to settle, then the span.
@@ -190,13 +241,15 @@ public:
                     m_IdleFrom = ProcessSeconds();
                     m_IdleStart = now;
                     m_IdleFrames = 0;
+                    m_Hud.Mark();
                     return true;
                 }
                 ++m_IdleFrames;
                 const double wall = Seconds(m_IdleStart, now);
                 if (wall < IdleSpan()) return true;
-                std::printf("GAMEIDLE cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f\n",
-                            (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(), m_IdleFrames / wall, wall);
+                std::printf("GAMEIDLE cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f%s\n",
+                            (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(), m_IdleFrames / wall, wall,
+                            m_Hud.Figures().c_str());
                 std::fflush(stdout);
                 m_State = kWalk;
                 m_Since = now;
@@ -215,30 +268,44 @@ public:
                     m_IdleStart = now;
                     m_IdleFrames = 0;
                     m_Walk.Count();
+                    m_Hud.Mark();
                     return true;
                 }
                 ++m_IdleFrames;
                 const double wall = Seconds(m_IdleStart, now);
                 if (wall < IdleSpan()) return true;
-                std::printf("GAMEWALK cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f walking=%.2f "
-                            "distance=%.0f turns=%u\n",
-                            (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(), m_IdleFrames / wall, wall,
-                            m_Walk.WalkingShare(), m_Walk.m_Distance, m_Walk.m_Turns);
+                std::printf(
+                    "GAMEWALK cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f walking=%.2f "
+                    "distance=%.0f turns=%u%s\n",
+                    (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(), m_IdleFrames / wall, wall,
+                    m_Walk.WalkingShare(), m_Walk.m_Distance, m_Walk.m_Turns, m_Hud.Figures().c_str());
                 std::fflush(stdout);
                 m_Walk.Release(*this);
                 Key(0x1B, true);
                 m_State = kLeaving;
+                m_Since = now;
                 return true;
             }
             case kLeaving:
                 Key(0x1B, false);
-                // Escape opens the in-game menu: its leave-and-save ends the game.
+                // Escape opens the in-game menu (pressed again while it does
+                // not): its leave-and-save ends the level for the select
+                // screen, whose Back ends the game.
                 if (!m_Left && KryInGameMenu::Get()) {
                     KryInGameMenu::LeaveAndSave();
                     m_Left = true;
+                } else if (!m_Left && now - m_Since > std::chrono::seconds(2)) {
+                    Key(0x1B, true);
+                    m_Since = now;
+                }
+                if (KrySelectScreenGUI* select = KrySelectScreenGUI::Get(); select && m_Left && !m_Back) {
+                    if (Vek::Root::Get()->GetInput().m_InputBlocked || KryTransitionBase::AnyRunning()) return true;
+                    Vek::GUINotifyEvent back(KrySelectScreenGUI::kBack, nullptr);
+                    select->OnEvent(back);
+                    m_Back = true;
                 }
                 if (!m_Marks->Get(kBackInMenu, m_Start, at)) return true;
-                m_Left = false;
+                m_Left = m_Back = false;
                 if (++m_Start >= 2) {
                     std::fflush(stdout);
                     kill(getpid(), SIGTERM);
@@ -364,6 +431,48 @@ private:
     };
     Walk m_Walk;
 
+    // The peak of the resident memory since the game started, and, where
+    // Mesa's HUD dumps its fragment-shader invocations (GALLIUM_HUD=
+    // ps-invocations with GALLIUM_HUD_DUMP_DIR), their mean over the span's
+    // dumped lines: the HUD's value of a period is the mean of its frames'
+    // counts.
+    struct Hud {
+        size_t m_From = 0;
+        static std::vector<double> Lines() {
+            std::vector<double> values;
+            const char* dir = std::getenv("GALLIUM_HUD_DUMP_DIR");
+            if (!dir) return values;
+            std::error_code ec;
+            for (const auto& e : fs::directory_iterator(dir, ec)) {
+                const std::string name = e.path().filename().string();
+                if (name.find("ps") != 0 || name.find("invocations") == std::string::npos) continue;
+                std::ifstream in(e.path());
+                for (double v; in >> v;) values.push_back(v);
+                break;
+            }
+            return values;
+        }
+        void Mark() { m_From = Lines().size(); }
+        std::string Figures() const {
+            char out[96];
+            long peak = 0;
+            std::ifstream status("/proc/self/status");
+            for (std::string line; std::getline(status, line);)
+                if (line.rfind("VmHWM:", 0) == 0) peak = std::atol(line.c_str() + 6);
+            std::snprintf(out, sizeof out, " peak_mb=%.1f", double(peak) / 1024.0);
+            std::string figures = out;
+            const std::vector<double> values = Lines();
+            if (values.size() > m_From) {
+                double sum = 0;
+                for (size_t i = m_From; i < values.size(); ++i) sum += values[i];
+                std::snprintf(out, sizeof out, " ps_invocations=%.0f", sum / double(values.size() - m_From));
+                figures += out;
+            }
+            return figures;
+        }
+    };
+    Hud m_Hud;
+
     static double IdleSpan() {
         const char* span = std::getenv(kIdleSpan);
         return span ? std::atof(span) : 0.0;
@@ -401,17 +510,23 @@ private:
             std::printf("game_start_bench: start %zu drew without every mark\n", m_Start + 1);
             return;
         }
-        std::printf("GAMESTART %zu total=%.3f intro=%.3f packages=%.3f layer=%.3f scenes=%.3f\n", m_Start + 1,
+        std::printf("GAMESTART %zu total=%.3f intro=%.3f packages=%.3f layer=%.3f scenes=%.3f", m_Start + 1,
                     Seconds(m_Click, frame), Seconds(m_Click, starting), Seconds(starting, packages),
                     Seconds(layerStart, layerEnd), Seconds(layerEnd, frame));
+        // Through the select screen: from its "enter" to the level's first frame.
+        if (m_Entered) std::printf(" select=%.3f entered=%.3f", Seconds(layerEnd, m_Enter), Seconds(m_Enter, frame));
+        // Its transition's darkening, then the level's entry and first frame.
+        if (Clock::time_point swap; m_Entered && m_Marks->Between(kSwap, m_Enter, frame, swap))
+            std::printf(" darkening=%.3f entry=%.3f", Seconds(m_Enter, swap), Seconds(swap, frame));
+        std::printf("\n");
         std::fflush(stdout);
     }
 
     Marks* m_Marks;
     State m_State = kWaitMenu;
     size_t m_Start = 0;
-    bool m_Holding = false, m_Left = false, m_TipsKey = false;
-    Clock::time_point m_Since, m_Click, m_IdleStart;
+    bool m_Holding = false, m_Left = false, m_Back = false, m_TipsKey = false, m_Entered = false, m_PeakReset = false;
+    Clock::time_point m_Since, m_Click, m_Enter, m_IdleStart;
     double m_IdleFrom = -1;
     u32 m_IdleFrames = 0;
 };
@@ -436,6 +551,8 @@ pid_t Launch(const fs::path& program, const fs::path& home, bool drive) {
     setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
+    // No tutorial window holds the level's keys or draws over it.
+    setenv("KRY_DEV_TUTORIALS", "0", 1);
     if (std::getenv(kWindow)) {
         unsetenv("SDL_VIDEODRIVER");
     } else {
@@ -518,6 +635,8 @@ int main(int argc, char** argv) {
     int runs = 3;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--window") == 0) setenv(kWindow, "1", 1);
+        else if (std::strcmp(argv[i], "--select") == 0)
+            setenv(kSelect, "1", 1);
     const char* mode = std::getenv(kWindow) ? "in a window" : "offscreen";
     if (std::getenv(kWindow) && !std::getenv("DISPLAY")) {
         std::fprintf(stderr, "game_start_bench: --window needs DISPLAY to name an X server\n");

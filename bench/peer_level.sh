@@ -7,8 +7,14 @@
 # first map; each later start loads that save ("--load-slot=1") and reports
 #   PEERLOAD seconds       from the start to the saved map loaded (its log's
 #                          fog mask line, the last before the map draws)
-#   PEERIDLE cores=... resident_mb=... frames_per_second=...
-#                          over the span, the hero still
+#   PEERFIRST seconds      from the start to its first drawn map frame: its
+#                          window caught (xwd) again and again until, after
+#                          that line, a catch differs from the last one
+#                          before it (or, with none before it, shows a lit
+#                          picture); as fine as a catch takes (some 10 ms)
+#   PEERIDLE cores=... resident_mb=... frames_per_second=... peak_mb=...
+#                          over the span, the hero still (peak_mb: the
+#                          resident high-water mark, VmHWM, at its end)
 #   PEERWALK cores=... resident_mb=... frames_per_second=... legs=N moved=M
 #                          over as long a span, the hero walking: W, S, A
 #                          and D held in turn for three seconds each (N
@@ -19,9 +25,10 @@
 # one of its first leg of the walk are kept there.
 #
 # The fragments shaded per frame come from Mesa's own counters: with
-# GALLIUM_HUD=ps-invocations GALLIUM_HUD_DUMP_DIR=<folder> GALLIUM_HUD_PERIOD=1
-# set, the last start leaves a line a second in <folder>/ps_invocations (the
-# same works for game_start_bench --window).
+# GALLIUM_HUD=ps-invocations (and GALLIUM_HUD_DUMP_DIR=<folder>) set, each
+# span's line adds ps_invocations=..., the mean of the HUD's dumped values
+# over the span (a value is the mean count of the period's frames); the
+# same works for game_start_bench --window.
 # With a size (as 1280x720) the loaded starts draw at that window size
 # rather than the peer's default.
 #
@@ -40,7 +47,7 @@ if [ -z "${DISPLAY:-}" ]; then
     echo "peer_level: DISPLAY must name an X server (a private Xvfb)" >&2
     exit 1
 fi
-for tool in xdotool import compare identify; do
+for tool in xdotool import compare identify xwd python3; do
     command -v "$tool" >/dev/null || { echo "peer_level: $tool is needed" >&2; exit 1; }
 done
 
@@ -144,12 +151,56 @@ span() {
     c1=$(cpu "$pid"); w1=$(date +%s.%N); l1=$(frames)
     # The frame counter's lines of the span, one a second.
     fps=$(if [ "$l1" -gt "$l0" ]; then sed -n "$((l0 + 1)),${l1}p" "$hud/fps" | awk '{ s += $1 } END { printf "%.1f", s / NR }'; else echo 0; fi)
+    # The fragment shader's counts of the same seconds.
+    local ps="" file
+    file=$(ls "$hud"/ps*invocations* 2>/dev/null | head -1 || true)
+    if [ -n "$file" ] && [ "$l1" -gt "$l0" ]; then
+        ps=$(sed -n "$((l0 + 1)),${l1}p" "$file" | awk '{ s += $1 } END { if (NR) printf " ps_invocations=%.0f", s / NR }')
+    fi
     awk -v c0="$c0" -v c1="$c1" -v w0="$w0" -v w1="$w1" -v tick="$(getconf CLK_TCK)" -v kb="$kb" -v n="$n" \
-        -v run="$run" -v label="$label" -v fps="$fps" -v legs="$k" -v moved="$moved" 'BEGIN {
-        printf "  run %d: %s cores=%.3f resident_mb=%.1f frames_per_second=%s span=%.1f%s\n", run, label,
+        -v run="$run" -v label="$label" -v fps="$fps" -v legs="$k" -v moved="$moved" -v ps="$ps" \
+        -v peak="$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")" 'BEGIN {
+        printf "  run %d: %s cores=%.3f resident_mb=%.1f frames_per_second=%s span=%.1f%s peak_mb=%.1f%s\n", run, label,
                (c1 - c0) / tick / (w1 - w0), kb / n / 1024, fps, w1 - w0,
-               (legs > 0 ? sprintf(" legs=%d moved=%d", legs, moved) : "") }'
+               (legs > 0 ? sprintf(" legs=%d moved=%d", legs, moved) : ""), peak / 1024, ps }'
 }
+# The poller of the first drawn map frame (see PEERFIRST): pid, log, start time.
+cat >"$dir/first_map.py" <<'PY'
+import os, struct, subprocess, sys, time
+pid, log, t0 = sys.argv[1], sys.argv[2], float(sys.argv[3])
+def catch(window):
+    data = subprocess.run(["xwd", "-silent", "-id", window], capture_output=True).stdout
+    if len(data) < 100: return None
+    f = struct.unpack(">25I", data[:100])
+    size, width, height, bpp, line, ncolors = f[0], f[4], f[5], f[11], f[12], f[19]
+    start = size + 12 * ncolors
+    if bpp != 32 or width == 0 or len(data) < start + line * height: return None
+    # Every 8th pixel of every 8th row: its brightest channel.
+    return [max(data[start + y * line + x * 4: start + y * line + x * 4 + 3])
+            for y in range(0, height, 8) for x in range(0, width, 8)]
+window, before, seen, end = None, None, None, time.time() + 60
+while time.time() < end:
+    try: os.kill(int(pid), 0)
+    except OSError: sys.exit(1)
+    if window is None:
+        out = subprocess.run(["xdotool", "search", "--pid", pid], capture_output=True, text=True).stdout.split()
+        window = out[0] if out else None
+        if window is None: time.sleep(0.01); continue
+    loaded = "FogOfWar" in open(log, errors="replace").read()
+    at = time.time()
+    if loaded and seen is None: seen = at
+    picture = catch(window)
+    if picture is None: time.sleep(0.01); continue
+    if not loaded:
+        before = picture
+        continue
+    if before is None: shown = sum(v > 40 for v in picture) > len(picture) / 5
+    else: shown = sum(abs(a - b) > 40 for a, b in zip(picture, before)) > len(picture) / 10
+    if shown:
+        print("%.3f %.3f" % (seen - t0, at - t0))
+        sys.exit(0)
+sys.exit(1)
+PY
 # leg n: after the n-th key of a walk (from 0, nothing yet held), the view
 # is caught; a leg in which a tenth of it changed counts as walked (the
 # view follows the hero).
@@ -172,17 +223,21 @@ for run in $(seq 1 "$runs"); do
     rm -f "$hud/fps"
     t0=$(date +%s.%N)
     start --load-slot=1
+    # The map's line as the poller saw it, and its first drawn frame.
+    read -r seen first < <(python3 "$dir/first_map.py" "$pid" "$dir/out.txt" "$t0" || true) || true
     if ! wait_for "FogOfWar" 60; then
         echo "  run $run: the save did not load" >&2
         stop
         continue
     fi
     t1=$(date +%s.%N)
+    [ -z "${seen:-}" ] || t1=$(awk -v t0="$t0" -v s="$seen" 'BEGIN { printf "%.6f", t0 + s }')
     window=$(xdotool search --sync --pid "$pid" | head -1)
     # The keys go where the pointer's window has the focus.
     xdotool mousemove --window "$window" 400 300 windowfocus "$window" 2>/dev/null || true
     sleep 5
     awk -v t0="$t0" -v t1="$t1" -v run="$run" 'BEGIN { printf "  run %d: PEERLOAD %.3f\n", run, t1 - t0 }'
+    [ -z "${first:-}" ] || echo "  run $run: PEERFIRST $first"
     span "$span" PEERIDLE
     shot="$dir/shot_$run.png"
     import -window "$window" "$shot" 2>/dev/null || true

@@ -8,12 +8,14 @@
 #include "engine/graphics/draw_primitives.h"
 #include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
+#include "engine/graphics/textures/texture_files.h"
 #include "engine/platform/media/sound_manager.h"
 #include "engine/platform/media/sound_stream.h"
 #include "game/app/bogus_frame_renderer.h"
 #include "game/app/character/kry_character.h"
 #include "game/app/kry_game_hooks.h"
 #include "game/app/kryvane_game.h"
+#include "game/app/levels/kry_flexi_level.h"
 #include "launcher/core/lum_achiev_manager.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_front_end.h"
@@ -342,9 +344,19 @@ bool KryDevSetsOutToCrosscut() {
     return dev && (dev[0] == '1' || dev[0] == '2') && !dev[1];
 }
 
-KrySelectDungeonTransition::KrySelectDungeonTransition() : KryTransitionBase("transition", Fade::kBlack, -1.0f) {
+KrySelectDungeonTransition::KrySelectDungeonTransition()
+    : KryTransitionBase("transition", Fade::kBlack, -1.0f), m_Decoded(std::make_unique<Vek::DecodedFiles::Scope>()) {
     m_EndLater = true;
+    KryCharacter* character = CurrentCharacter();
+    KryFlexiLevel* level = character && !KryDevSetsOutToCrosscut() ? character->GetCurrentLevel() : nullptr;
+    if (!level) return;
+    m_Tileset = level->PrepareEntryFiles();
+    if (Hooks().m_PrepareLevelSounds) Hooks().m_PrepareLevelSounds();
+    // The level the game last left: its hero's and creatures' pictures.
+    for (const VekString& texture : KryvaneGameBase::GetRememberedTextures()) Vek::PrepareTextureFiles(texture);
 }
+
+KrySelectDungeonTransition::~KrySelectDungeonTransition() = default;
 
 void KrySelectDungeonTransition::Switch() {
     const KryGameHooks& hooks = Hooks();

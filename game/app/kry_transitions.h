@@ -6,8 +6,11 @@
 // fully dark), brightens again and removes itself when the clock reaches 1.
 // The select screen's fade-out runs from 0 to 1 and ends the game instead.
 
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/object/app_object.h"
 #include "engine/core/root/singleton.h"
+
+#include <memory>
 
 class KryCharacter;
 
@@ -79,12 +82,19 @@ protected:
 // made); 2 the same with the first level passed, as its stairs leave it.
 bool KryDevSetsOutToCrosscut();
 
+// While the screen darkens, the pictures and sounds the level's entry
+// loads decode on the workers: the entry at the swap takes them ready.
 class KrySelectDungeonTransition : public KryTransitionBase {
     VEK_DECLARE_CLASS(KrySelectDungeonTransition)
     KrySelectDungeonTransition();
+    ~KrySelectDungeonTransition() override;
 
 protected:
     void Switch() override;
+
+private:
+    std::unique_ptr<Vek::DecodedFiles::Scope> m_Decoded;
+    Vek::RefPtr<Vek::Object> m_Tileset;
 };
 
 // Fades the select screen to black and hands control back to the launcher.

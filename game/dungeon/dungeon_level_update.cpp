@@ -160,6 +160,11 @@ bool KryDungeon::Render(VekTime dt) {
         Vek::Graphics::FillScreen(false, 0, 0xff00ff00u);
         return true;
     }
+    // The frame before this draw is on the screen by now.
+    if (m_FirstFrameDrawn && !m_FirstFramePresented) {
+        m_FirstFramePresented = true;
+        if (Vek::Root* root = Vek::Root::Get()) root->Log(Vek::kLogInfo, "KryDungeon -> first frame presented");
+    }
     const bool drawn = KryDungeonBase::Render(dt);
     if (!m_FirstFrameDrawn) {
         m_FirstFrameDrawn = true;

@@ -260,8 +260,10 @@ class KryDungeon : public KryDungeonBase, public Vek::SingletonEx<KryDungeon> {
     f32 m_ContainerBreakBudget = 0;
     bool m_SaveOnExit = false;
     bool m_DeleteDungeonSaves = false;
-    // The level logs its first drawn frame once.
+    // The level logs its first drawn frame once, and at its next draw that
+    // the frame is on the screen.
     bool m_FirstFrameDrawn = false;
+    bool m_FirstFramePresented = false;
     bool m_PurgeMonsterTypes = true;
     bool m_PlayerInvisible = false;
     bool m_PlayerInvisibleBlinking = false;

@@ -158,6 +158,10 @@ class KryFlexiLevel : public Vek::Object {
     // Loads the level's saved dungeon or generates it, and hands it to the
     // application; true when a dungeon was entered.
     bool EnterGame();
+    // Names ahead what the entry decodes first (the pictures and sounds of
+    // the game's tileset, while a decoded-files scope is open); the tileset,
+    // held, or null.
+    Vek::RefPtr<Vek::Object> PrepareEntryFiles();
     s32 EnterGameProp() {
         EnterGame();
         return 0;

@@ -208,6 +208,19 @@ u32 KryFlexiLevel::ComputeSarcophagusCount(f32 sarcophagusMultiplier) const {
 
 // ---- entering ----------------------------------------------------------------------------------
 
+Vek::RefPtr<Vek::Object> KryFlexiLevel::PrepareEntryFiles() {
+    KryFlexiGame* game = GetGame();
+    KryBalansTileset* balance = game ? game->GetBalanceTileset() : nullptr;
+    const KryLevelGenerationHooks& gen = KryGetLevelGenerationHooks();
+    Vek::RefPtr<Vek::Object> tileset(balance && gen.m_GetTileset ? gen.m_GetTileset(balance->m_TilesetResource)
+                                                                 : nullptr);
+    if (tileset) {
+        tileset->Release();
+        if (gen.m_PrepareTilesetFiles) gen.m_PrepareTilesetFiles(tileset.Get());
+    }
+    return tileset;
+}
+
 bool KryFlexiLevel::EnterGame() {
     Vek::LogScope scope(Vek::kLogInfo, "KryFlexiLevel::EnterGame()");
     // What the level's scenes decode is kept while they are built: the
@@ -230,12 +243,7 @@ bool KryFlexiLevel::EnterGame() {
     // decode on the workers while the game saves.
     KryBalansTileset* balance = game->GetBalanceTileset();
     const KryLevelGenerationHooks& gen = KryGetLevelGenerationHooks();
-    Vek::RefPtr<Vek::Object> tileset(balance && gen.m_GetTileset ? gen.m_GetTileset(balance->m_TilesetResource)
-                                                                 : nullptr);
-    if (tileset) {
-        tileset->Release();
-        if (gen.m_PrepareTilesetFiles) gen.m_PrepareTilesetFiles(tileset.Get());
-    }
+    Vek::RefPtr<Vek::Object> tileset = PrepareEntryFiles();
     if (gameRoot) gameRoot->SaveOrAsk(false, game->GetLevelCount() > 0 && IsFirstLevel() && !visited);
     if (character) character->SetCurrentLevel(this);
     if (gameRoot) gameRoot->UpdateMaxGoldPile();

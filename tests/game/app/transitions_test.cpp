@@ -5,6 +5,7 @@
 #include "game/app/kry_transitions.h"
 
 #include "engine/core/files/basic_serializator.h"
+#include "engine/core/files/decoded_files.h"
 #include "engine/core/files/vector_file.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/frame.h"
@@ -244,6 +245,30 @@ TEST_F(TransitionTest, SelectScreenToLevelLeavesTheTownAndEndsInALaterUpdate) {
     EXPECT_FLOAT_EQ(quick->m_Clock, 1.0f);
     Frame(0.01f);
     EXPECT_EQ(watchQuick.Get(), nullptr);
+}
+
+// The level's entry begins under the darkening: what it decodes is named
+// ahead for the workers as the screen starts to darken, and the decoded
+// files are kept until the transition goes.
+TEST_F(TransitionTest, SelectScreenToLevelNamesTheLevelsFilesAheadAsTheScreenDarkens) {
+    ASSERT_TRUE(m_FirstLevel.Get());
+    m_Hero->SetCurrentLevel(m_FirstLevel.Get());
+    KryGameHooks& hooks = KryGetGameHooks();
+    void (*const sounds)() = hooks.m_PrepareLevelSounds;
+    static s32 named;
+    named = 0;
+    hooks.m_PrepareLevelSounds = [] { named += Vek::DecodedFiles::IsOpen() ? 1 : 100; };
+    ASSERT_FALSE(Vek::DecodedFiles::IsOpen());
+    auto* transition = new KrySelectDungeonTransition;
+    Vek::WeakPtr<Vek::Object> watch(transition);
+    EXPECT_EQ(named, 1) << "named once, into an open scope";
+    m_App->InsertObject(transition, VEK_GROUP_DEFAULT, 0);
+    Frame(0.25f);
+    EXPECT_TRUE(Vek::DecodedFiles::IsOpen()) << "kept while the screen darkens";
+    for (int step = 0; step < 8 && watch.Get(); ++step) Frame(0.25f);
+    EXPECT_EQ(watch.Get(), nullptr);
+    EXPECT_FALSE(Vek::DecodedFiles::IsOpen());
+    hooks.m_PrepareLevelSounds = sounds;
 }
 
 // A level that cannot be entered leaves no black screen behind: the game
