@@ -20,6 +20,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "NpcWindow.TheViewersVoteForTheLegendTheSageIdentifies"
                      "NpcWindow.TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview"
                      "NpcWindow.AFoundRuneUnlocksTheFortuneTellersUpgradePage"
+                     "QuestLevel.TheCookFallsHisStairsOpenAndTheQuestsCompletionLeadsToTheTown"
                      PROPERTIES RUN_SERIAL TRUE)
 # The road test plays two levels, two starts and a death on the sanitizer
 # build: more than the suite's default time on a slower machine.
