@@ -22,6 +22,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "NpcWindow.AFoundRuneUnlocksTheFortuneTellersUpgradePage"
                      "CrosscutQuest.ItsBossStandsOnItsChamberAndHellsFiresSmokeAndCrackleBelow"
                      "CrosscutQuest.AFreshHerosFirstVisitLandsEachQuestsBossInDust"
+                     "QuestLevel.TheCookFallsHisStairsOpenAndTheQuestsCompletionLeadsToTheTown"
                      PROPERTIES RUN_SERIAL TRUE)
 # The road test plays two levels, two starts and a death on the sanitizer
 # build: more than the suite's default time on a slower machine.
