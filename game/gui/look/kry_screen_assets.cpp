@@ -93,7 +93,7 @@ const std::vector<KryScreenSprites>& Sprites() {
         // The surface's top sheet and the light over a hovered chamber; a
         // quest chamber's glow, shine, side frame, ornaments, plaque, medals
         // and the play time's hourglass.
-        {"the crosscut screen", "textures\\crosscut.tex", Join({{1, 5, 6, 17, 19}, Span(50, 53), Span(73, 83)})},
+        {"the crosscut screen", "textures\\crosscut.tex", Join({{1, 5, 6, 17, 19}, Span(50, 53), {65}, Span(73, 83)})},
         // The band beneath a quest chamber.
         {"the crosscut screen", kGui, Join({Span(55, 61), {812}})},
         // The tiled earth of each theme and the flames of hell.

@@ -172,6 +172,7 @@ TEST(ScreenAssets, EverySpriteTheHudAndTheScreensNameIsInTheirList) {
          {"the crosscut screen"},
          {{"m_CrosscutTexture", "textures\\crosscut.tex"},
           {"sheet", "textures\\crosscut.tex"},
+          {"texture", "textures\\crosscut.tex"},
           {"m_WizardTexture", "textures\\cc_wiz.tex"},
           {"t", "textures\\cc_bg_maze.tex"}}},
     };
