@@ -1,6 +1,6 @@
 # The program tests that play the program in a real window, where a slow
 # frame can swallow a click, run alone, not beside the rest of the suite.
-set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood"
+set_tests_properties("GameRoad.FromThePedestalThroughAWholeGameIntoTheNextAndBackWhereTheHeroStood"
                      "FoundCard.AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt"
                      "GameRun.AFreshProfilesFirstStartPlaysTheWarrior"
                      "GameRun.TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartContinues"
@@ -23,7 +23,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      PROPERTIES RUN_SERIAL TRUE)
 # The road test plays two levels, two starts and a death on the sanitizer
 # build: more than the suite's default time on a slower machine.
-set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood" PROPERTIES TIMEOUT 900)
+set_tests_properties("GameRoad.FromThePedestalThroughAWholeGameIntoTheNextAndBackWhereTheHeroStood" PROPERTIES TIMEOUT 900)
 # The codex's hero fights twelve zombies through to ten kills first.
 set_tests_properties("NpcWindow.TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview" PROPERTIES TIMEOUT 900)
 # The found card's walk seeks through a level or more of a random dungeon.
