@@ -1,33 +1,42 @@
 // The road a player takes through the game, in a real window on a virtual
 // display: from the launcher's pedestal through the intro and the loading
-// layer to the select screen, where the player names a new rogue, and into
-// the first level with the HUD (the orbs, the lower bar with a card). The
-// card's key uses it and its mana goes; a chest beside the hero opens to a
-// click and its drops are taken, a card among them, kept from its new-card
-// window into the collection: the lower bar's key opens the cards window,
-// the found card is dragged from its pane into the bar's second slot and
-// the window closed, and its key uses a potion (the health potion once the
-// hero has taken a blow); the hero walks where the floor is clicked and the view follows;
-// monsters come and die by clicks, and the first kill raises the hero a
-// level: the level-up notification shows, the lower bar's button opens the
-// window for the new point and its health button grows his hearts. A click
-// on the stairs leads to the crosscut screen, and a click on the next
-// level's chamber there into the next level; "Leave and save" in the pause
+// layer to the select screen over the town, where the player names a new
+// warrior (of the insane difficulty), out into the town, through its
+// cathedral and the crosscut screen into the first level with the HUD (the
+// orbs, the lower bar with two cards). The spell's key uses it and its mana
+// goes; a chest beside the hero opens to a click and its drops are taken, a
+// card among them, kept from its new-card window into the collection: the
+// lower bar's key opens the cards window, the found card is dragged from
+// its pane into the bar's first empty slot and the window closed, and its
+// key uses a potion (the health potion once the hero has taken a blow); the
+// hero walks where the floor is clicked and the view follows; monsters come
+// and die by clicks, and the first kill raises the hero a level: the
+// level-up notification shows, the lower bar's button opens the window for
+// the new point and its health button grows his hearts. A click on the
+// stairs leads to the crosscut screen, and a click on the next level's
+// chamber there into the next level; down the stairs of the game's levels
+// to its last, whose way down closes the game through the run's summary,
+// the game-length frame plans the next game and its first level is
+// entered. There the hero, hurt by a blow, casts his town portal and goes
+// through to the town, where the healer sells him his health; the portal
+// in the town leads back to where he cast it. "Leave and save" in the pause
 // menu that Escape opens saves and hands back to the launcher, and the next
 // start from the pedestal continues in that level with the hero where it
 // stood, its health, experience and gold as they were.
-// A second round is struck down there: the death screen's key leads back to
-// the town and on into the level, the hero alive.
+// A second round is struck down there: the death screen's key pays the
+// toll and leads back to the town, where the HUD cauldron takes in the
+// chest's drops, and on into the level, the hero alive.
 //
-// The program runs with developer settings: the select screen opens on the
-// rogue, whose bar holds a card, a chest stands beside the hero of a level
-// made anew and skeletons sleep a little further out; the hero starts at
-// its stairs on (so the way to the next level is short) a point of
-// experience short of his next level, with health enough for the monsters
-// that come while he stands there, and the level reports
-// in its log what the view shows and where (so the clicks land on the floor,
-// the monsters, the chest and the stairs). With "VEK_PROGRAM_SHOTS" naming a
-// folder, the pictures of the steps are kept there.
+// The program runs with developer settings: the first game's seed (a game
+// of three levels), the warrior's bar holds a spell and the town portal, a
+// chest stands beside the hero of every level made anew and skeletons
+// sleep a little further out; the hero starts at its stairs on (so the way
+// to the next level is short) a point of experience short of his next
+// level, with health enough for the monsters that come while he stands
+// there, and the level reports in its log what the view shows and where
+// (so the clicks land on the floor, the monsters, the chest and the
+// stairs). With "VEK_PROGRAM_SHOTS" naming a folder, the pictures of the
+// steps are kept there.
 
 #include "engine/core/files/replacing_file.h"
 #include "tests/program/level_driver.h"

@@ -21,8 +21,9 @@ set_tests_properties("GameRoad.FromThePedestalThroughAWholeGameIntoTheNextAndBac
                      "NpcWindow.TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview"
                      "NpcWindow.AFoundRuneUnlocksTheFortuneTellersUpgradePage"
                      PROPERTIES RUN_SERIAL TRUE)
-# The road test plays two levels, two starts and a death on the sanitizer
-# build: more than the suite's default time on a slower machine.
+# The road test plays a whole game, the next game's first level, the town
+# twice, two starts and a death on the sanitizer build (about 6 minutes on a
+# loaded machine): more than the suite's default time on a slower one.
 set_tests_properties("GameRoad.FromThePedestalThroughAWholeGameIntoTheNextAndBackWhereTheHeroStood" PROPERTIES TIMEOUT 900)
 # The codex's hero fights twelve zombies through to ten kills first.
 set_tests_properties("NpcWindow.TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview" PROPERTIES TIMEOUT 900)
