@@ -386,12 +386,12 @@ protected:
             if (Log().find("KryDungeon::ExitPlayer", before) != std::string::npos) return true;
             const Sight now = LatestSight(before);
             const Sight& use = now.m_Valid ? now : last;
-            // Monsters that came up on the way are fought off first.
-            if (!now.m_InReach.empty()) {
-                FightOff(display, pid, 20000);
-                continue;
-            }
             if (!use.ExitInView()) {
+                // Monsters that came up on the way are fought off first.
+                if (!now.m_InReach.empty()) {
+                    FightOff(display, pid, 20000);
+                    continue;
+                }
                 // Along the path to the stairs (and through the doors on it)
                 // until they are in view; a held press walks straight on in
                 // the view, past the path's turns, so it is aimed anew after
