@@ -803,6 +803,20 @@ protected:
         ASSERT_TRUE(WaitForSteps(pid, {"KryGuiDeathScreen -> the hero died"}, died, 30000)) << Log().substr(at);
         std::this_thread::sleep_for(std::chrono::milliseconds(1200));
         ASSERT_TRUE(PressUntil(display, window, "space", pid, "KryGuiDeathScreen -> back to the town", died));
+        // In the town the word of a lost daredevil is answered, and a
+        // tutorial the death brings (a page holds the town) is answered by
+        // the driver's answer while it comes.
+        WaitForLog(pid, "KryGUILostDaredevilDialog -> the daredevil is lost", 5000, died);
+        for (int click = 0; click < 6 && LostDaredevilWordOpen(died); ++click) {
+            MoveTo(display, WindowPixel(830), WindowPixel(795));
+            Settle();
+            Tool(display, "click 1");
+            WaitForLog(pid, "KryGUILostDaredevilDialog -> closed", 1500, died);
+        }
+        for (int wait = 0; wait < 24 && m_Answer; ++wait) {
+            m_Answer();
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
         ASSERT_TRUE(GoOnIntoTheLevel(display, pid, died)) << Log().substr(died);
         ASSERT_TRUE(WaitForSteps(
             pid, {"KryCrosscutScreen -> starting the current level", "KryDungeon -> first frame drawn"}, died, 60000))
