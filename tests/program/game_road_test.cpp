@@ -1,33 +1,42 @@
 // The road a player takes through the game, in a real window on a virtual
 // display: from the launcher's pedestal through the intro and the loading
-// layer to the select screen, where the player names a new rogue, and into
-// the first level with the HUD (the orbs, the lower bar with a card). The
-// card's key uses it and its mana goes; a chest beside the hero opens to a
-// click and its drops are taken, a card among them, kept from its new-card
-// window into the collection: the lower bar's key opens the cards window,
-// the found card is dragged from its pane into the bar's second slot and
-// the window closed, and its key uses a potion (the health potion once the
-// hero has taken a blow); the hero walks where the floor is clicked and the view follows;
-// monsters come and die by clicks, and the first kill raises the hero a
-// level: the level-up notification shows, the lower bar's button opens the
-// window for the new point and its health button grows his hearts. A click
-// on the stairs leads to the crosscut screen, and a click on the next
-// level's chamber there into the next level; "Leave and save" in the pause
+// layer to the select screen over the town, where the player names a new
+// warrior (of the insane difficulty), out into the town, through its
+// cathedral and the crosscut screen into the first level with the HUD (the
+// orbs, the lower bar with two cards). The spell's key uses it and its mana
+// goes; a chest beside the hero opens to a click and its drops are taken, a
+// card among them, kept from its new-card window into the collection: the
+// lower bar's key opens the cards window, the found card is dragged from
+// its pane into the bar's first empty slot and the window closed, and its
+// key uses a potion (the health potion once the hero has taken a blow); the
+// hero walks where the floor is clicked and the view follows; monsters come
+// and die by clicks, and the first kill raises the hero a level: the
+// level-up notification shows, the lower bar's button opens the window for
+// the new point and its health button grows his hearts. A click on the
+// stairs leads to the crosscut screen, and a click on the next level's
+// chamber there into the next level; down the stairs of the game's levels
+// to its last, whose way down closes the game through the run's summary,
+// the game-length frame plans the next game and its first level is
+// entered. There the hero, hurt by a blow, casts his town portal and goes
+// through to the town, where the healer sells him his health; the portal
+// in the town leads back to where he cast it. "Leave and save" in the pause
 // menu that Escape opens saves and hands back to the launcher, and the next
 // start from the pedestal continues in that level with the hero where it
 // stood, its health, experience and gold as they were.
-// A second round is struck down there: the death screen's key leads back to
-// the town and on into the level, the hero alive.
+// A second round is struck down there: the death screen's key pays the
+// toll and leads back to the town, where the HUD cauldron takes in the
+// chest's drops, and on into the level, the hero alive.
 //
-// The program runs with developer settings: the select screen opens on the
-// rogue, whose bar holds a card, a chest stands beside the hero of a level
-// made anew and skeletons sleep a little further out; the hero starts at
-// its stairs on (so the way to the next level is short) a point of
-// experience short of his next level, with health enough for the monsters
-// that come while he stands there, and the level reports
-// in its log what the view shows and where (so the clicks land on the floor,
-// the monsters, the chest and the stairs). With "VEK_PROGRAM_SHOTS" naming a
-// folder, the pictures of the steps are kept there.
+// The program runs with developer settings: the first game's seed (a game
+// of three levels), the warrior's bar holds a spell and the town portal, a
+// chest stands beside the hero of every level made anew and skeletons
+// sleep a little further out; the hero starts at its stairs on (so the way
+// to the next level is short) a point of experience short of his next
+// level, with health enough for the monsters that come while he stands
+// there, and the level reports in its log what the view shows and where
+// (so the clicks land on the floor, the monsters, the chest and the
+// stairs). With "VEK_PROGRAM_SHOTS" naming a folder, the pictures of the
+// steps are kept there.
 
 #include "engine/core/files/replacing_file.h"
 #include "tests/program/level_driver.h"
@@ -104,15 +113,23 @@ protected:
         Settle();
         Shot(display, window, "01_name_typed");
     }
-    // The card the hero carries in the lower bar's first slot: poison nova,
-    // a spell that costs mana.
-    static constexpr int kCard = 65;
+    // The cards the warrior carries in the lower bar's first two slots:
+    // knock, a spell that costs mana, and the town portal.
+    static constexpr int kCard = 17, kPortal = 4;
     // The potions a chest can hold.
     static constexpr int kHealthPotion = 0, kManaPotion = 1;
     // Skeletons, the weakest of the first levels' monsters, asleep in a ring
     // around the hero's start: the level made anew may hold none of its own
     // near the stairs.
     static constexpr const char* kSkeletons = "401,401,401,401,401,401";
+    // A first game of three levels, and an insane hero, who pays the healer
+    // for his health and his death's toll for his rising in the town.
+    static constexpr const char* kSeed = "7";
+    static constexpr int kInsane = 2;
+    // Beside the hero of every level made anew: a chest of 600 gold (the
+    // toll of a first death is 2000, more than the hero has left after the
+    // healer), a card and three drops for the HUD cauldron.
+    static constexpr const char* kProps = "10/0=600/6=0/17/17/17";
     static constexpr const char* kLevelUpShown = "KryGUINotifications -> the level-up notification shows level 2";
     // Its key uses the card: the mana it costs goes, and its cloud is drawn.
     void UseTheCard(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid, const Sight& before) {
@@ -167,8 +184,8 @@ protected:
     }
     // The card the chest held is in the collection: the lower bar's key opens
     // the cards window, the card is dragged from its pane into the bar's
-    // second slot (the first holds the rogue's spell), the key closes the
-    // window and the slot's key uses the card.
+    // first empty slot (the first two hold the warrior's spell and the town
+    // portal), the key closes the window and the slot's key uses the card.
     void PutTheFoundCardIntoTheBar(const VekTest::VirtualDisplay& display, const std::string& window, pid_t pid,
                                    size_t chest) {
         // The gold came by itself; the card's drop still lying there is taken.
@@ -195,14 +212,29 @@ protected:
         ASSERT_GE(places.m_Slots.size(), 2u) << Log().substr(mark);
         int found = -1;
         for (const auto& [id, at] : places.m_Cards)
-            if (id != kCard) found = id;
+            if (id != kCard && id != kPortal) found = id;
+        // Into the first slot the bar holds nothing in.
+        int target = -1;
+        for (const auto& [slot, at] : places.m_Slots)
+            if (target < 0 && !places.m_Holds.count(slot)) target = slot;
+        ASSERT_GE(target, 0) << "an empty slot in the bar\n" << Log().substr(mark);
         ASSERT_GE(found, 0) << "the chest's card is in the collection\n" << Log().substr(mark);
+        // A card below the pane's shown part (a warrior's cards come first)
+        // is scrolled up into it by the wheel over the pane.
+        for (int notch = 0; notch < 6 && places.m_Cards[found].m_Y > WindowPixel(900); ++notch) {
+            MoveTo(display, WindowPixel(1300), WindowPixel(600));
+            Settle();
+            Tool(display, "click 5");
+            std::this_thread::sleep_for(std::chrono::milliseconds(600));
+            if (const Places now = LatestPlaces(mark); now.m_Cards.count(found)) places = now;
+        }
         Shot(display, window, "05a_cards_window");
         bool held = false;
         for (int attempt = 0; attempt < 3 && !held; ++attempt) {
             // The places of the latest report.
-            if (const Places now = LatestPlaces(mark); now.m_Cards.count(found) && now.m_Slots.count(1)) places = now;
-            const Point from = places.m_Cards[found], to = places.m_Slots[1];
+            if (const Places now = LatestPlaces(mark); now.m_Cards.count(found) && now.m_Slots.count(target))
+                places = now;
+            const Point from = places.m_Cards[found], to = places.m_Slots[target];
             MoveTo(display, int(from.m_X), int(from.m_Y));
             Settle();
             // The pointer stays on the card until the program has taken the
@@ -231,18 +263,17 @@ protected:
             for (int wait = 0; wait < 12 && !held; ++wait) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 const Places now = LatestPlaces(mark);
-                held = now.m_Holds.count(1) && now.m_Holds.at(1) == found;
+                held = now.m_Holds.count(target) && now.m_Holds.at(target) == found;
             }
         }
-        ASSERT_TRUE(held) << "the found card is in the second slot\n" << Log().substr(mark);
+        ASSERT_TRUE(held) << "the found card is in slot " << target << "\n" << Log().substr(mark);
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         Shot(display, window, "05c_card_in_bar");
         ASSERT_TRUE(PressUntil(display, window, "i", pid, "KryGUICardsFrame -> the cards window closes", mark));
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         // The chest's card is drawn among those that drop: the potions are used
-        // here. The antidote waits for a poison the skeletons do not give, and
-        // the town portal's cast for a town the game does not have yet: the
-        // road goes on with them in the bar.
+        // here. The antidote waits for a poison the skeletons do not give: the
+        // road goes on with it in the bar.
         if (found != kHealthPotion && found != kManaPotion) {
             std::printf("card %d is in the bar and left unused\n", found);
             return;
@@ -255,9 +286,11 @@ protected:
             std::printf("no blow came: the health potion stays in the bar\n");
             return;
         }
-        const std::string line = "KryDev -> card " + std::to_string(found) + " used from slot 1";
+        const std::string line =
+            "KryDev -> card " + std::to_string(found) + " used from slot " + std::to_string(target);
         size_t used = Mark();
-        ASSERT_TRUE(PressUntil(display, window, "2", pid, line.c_str(), used)) << Log().substr(used);
+        const std::string key = std::to_string(target + 1);
+        ASSERT_TRUE(PressUntil(display, window, key.c_str(), pid, line.c_str(), used)) << Log().substr(used);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         Shot(display, window, "05d_found_card_used");
     }
@@ -300,20 +333,20 @@ protected:
     }
 };
 
-TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
+TEST_F(GameRoad, FromThePedestalThroughAWholeGameIntoTheNextAndBackWhereTheHeroStood) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
     const pid_t pid = StartToMenu(display, {{"KRY_DEV_AT_EXIT", "1"},
                                             {"KRY_DEV_REPORT", "1"},
-                                            {"KRY_DEV_CLASS", "1"},
-                                            {"KRY_DEV_CARDS", std::to_string(kCard)},
-                                            {"KRY_DEV_PROPS", "10/0=60/6=0"},
+                                            {"KRY_DEV_SEED", kSeed},
+                                            {"KRY_DEV_CARDS", std::to_string(kCard) + "," + std::to_string(kPortal)},
+                                            {"KRY_DEV_PROPS", kProps},
                                             {"KRY_DEV_MONSTERS", kSkeletons},
                                             {"KRY_DEV_EXP_SHORT", "1"},
                                             {"KRY_DEV_HEALTH", "40"}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
-    // The select screen opens on the rogue; the player names him.
+    // The select screen opens on the warrior; the player names him.
     const std::string name = "Vesna";
     m_OnNamePage = [&](const VekTest::VirtualDisplay& d) { TypeName(d, window, name); };
     SkipOpening(display, pid, window);
@@ -322,7 +355,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // Into the first level of a new game: generated, populated, the hero
     // placed and drawn in the middle of the view on the lit floor.
     size_t before = Mark();
-    size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
+    size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)", kInsane);
     ASSERT_NE(mark, std::string::npos);
     std::string level = Log().substr(before, mark - before);
     for (const char* line : {"#################### CREATING NEW DUNGEON", "Populating dungeon with monsters...",
@@ -330,9 +363,10 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         EXPECT_NE(level.find(line), std::string::npos) << line;
     for (const char* line : {"Neither folder nor pack found", "String not found:"})
         EXPECT_EQ(level.find(line), std::string::npos) << line << "\n" << level;
-    EXPECT_NE(level.find("KRY_DEV_CLASS: the screen opens on class 1"), std::string::npos) << level;
-    EXPECT_NE(level.find("KrySelectScreenGUI -> " + name + " sets out"), std::string::npos)
-        << "the rogue set out under the typed name\n" << level;
+    EXPECT_NE(level.find("KrySelScreenCharFrame -> difficulty 2 chosen"), std::string::npos) << level;
+    EXPECT_NE(level.find("KrySelectScreenGUI -> " + name + " sets out into the town"), std::string::npos)
+        << "the warrior set out under the typed name\n"
+        << level;
     const Picture start = Still(display, window);
     Shot(display, window, "02_level_1");
     ASSERT_EQ(start.m_Width, kDriverWidth);
@@ -345,6 +379,7 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     EXPECT_GT(start.LitShare(hero.m_X - 60, hero.m_Y - 60, hero.m_X + 60, hero.m_Y + 60), 0.9)
         << "the lit floor around the hero";
     EXPECT_EQ(first.m_Values.m_HeroLevel, 1);
+    EXPECT_EQ(first.m_Values.m_MaxMana, 5) << "the warrior's mana";
 
     // The level-up button stays only 10 s after the level-up: the level is
     // taken as soon as its notification shows, whichever step made the kill
@@ -490,6 +525,82 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     // way back to the stairs).
     EXPECT_GE(second.m_Values.m_Kills, fought.m_Values.m_Kills);
 
+    // On down the first game's levels by their stairs to its last, whose way
+    // down on the crosscut closes the game through the run's summary; the
+    // game-length frame plans the next game, and its first level is entered.
+    size_t at = before;
+    int levels = 0;
+    ASSERT_NO_FATAL_FAILURE(DownTheGamesLevels(display, pid, window, 1, at, "0_maze", "09b_level_index_", levels));
+    EXPECT_EQ(levels, 2) << "the first game's last two levels";
+    Sight arrival;
+    ASSERT_NO_FATAL_FAILURE(IntoTheSecondGame(display, pid, window, at, arrival));
+    Shot(display, window, "12_second_game");
+    EXPECT_GT(arrival.m_Values.m_Health, 0);
+
+    // A blow of the skeletons about him hurts the hero, who strikes them
+    // down; then the town portal's key casts it and the hero goes through
+    // to the town.
+    const Sight hurt = TakeABlow(display, pid, 40);
+    ASSERT_TRUE(Hurt(hurt)) << "no blow came\n" << hurt.m_Values;
+    const Sight cleared = FightOff(display, pid, 30000);
+    ASSERT_TRUE(Hurt(cleared)) << cleared.m_Values;
+    const Sight cast = Standing(pid, Mark(), 10000);
+    ASSERT_TRUE(cast.m_Valid) << Log().substr(at);
+    size_t portal = Mark();
+    const std::string castLine = "KryDev -> card " + std::to_string(kPortal) + " used from slot 1";
+    ASSERT_TRUE(PressUntil(display, window, "2", pid, castLine.c_str(), portal)) << Log().substr(portal);
+    ASSERT_TRUE(WaitForSteps(pid, {"Town Portal casted."}, portal, 30000)) << Log().substr(portal);
+    // His values as the level last showed them.
+    const HeroValues castValues = LatestSight(at).m_Values;
+    const char* portalAt = "KryTownClassic -> at Town Mid, the portal at ";
+    ASSERT_TRUE(WaitForLog(pid, portalAt, 60000, portal)) << Log().substr(portal);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    KeepPicture(Still(display, window), "13_town_by_the_portal");
+
+    // The healer (brought out of her house where she waits in it) sells the
+    // insane hero his missing health.
+    int x = 0, y = 0;
+    if (HouseAt(portal, 0, x, y)) {
+        size_t met = portal;
+        ASSERT_TRUE(ClickUntil(display, pid, {WindowPixel(x), WindowPixel(y)},
+                               "KryTownClassic -> at Town Mid, person 0 at ", met))
+            << Log().substr(portal);
+    }
+    ASSERT_TRUE(WaitForLog(pid, "KryTownClassic -> at Town Mid, person 0 at ", 20000, portal)) << Log().substr(portal);
+    ASSERT_TRUE(PersonAt(portal, 0, x, y));
+    size_t healer = Mark();
+    ASSERT_TRUE(ClickLogicalUntil(display, pid, x, y, "KryOpenNPCWindow -> the window of person 0 opens", healer))
+        << Log().substr(healer);
+    unsigned paid = 0, rest = 0;
+    ASSERT_NO_FATAL_FAILURE(BuyTheHealth(display, pid, window, x, y, healer, paid, rest));
+    EXPECT_EQ(paid, 30u * unsigned(castValues.m_MaxHealth - castValues.m_Health)) << castValues;
+    EXPECT_EQ(rest, unsigned(castValues.m_Gold) - paid) << castValues;
+    size_t closed = Mark();
+    ASSERT_TRUE(ClickLogicalUntil(display, pid, kPersonWindowX + 567, kPersonWindowY + 34,
+                                  "KryGUINPCFrame -> the window closes", closed))
+        << Log().substr(closed);
+
+    // The portal in the town leads back into the level, where the hero stood.
+    ASSERT_TRUE(WaitForLog(pid, portalAt, 20000, closed)) << Log().substr(closed);
+    const std::string town = Log();
+    ASSERT_EQ(std::sscanf(town.c_str() + town.rfind(portalAt) + std::strlen(portalAt), "%d %d", &x, &y), 2);
+    size_t through = closed;
+    ASSERT_TRUE(ClickLogicalUntil(display, pid, x, y, "KryTownClassic -> through the portal", through))
+        << Log().substr(through);
+    ASSERT_TRUE(
+        WaitForSteps(pid, {"KryDungeon::PlayerEnterLevel(portal=1", "KryDungeon -> first frame drawn"}, through, 60000))
+        << Log().substr(closed);
+    const Sight returned = WaitForSight(
+        pid, through, [](const Sight&) { return true; }, 30000);
+    ASSERT_TRUE(returned.m_Valid) << Log().substr(through);
+    EXPECT_EQ(returned.m_Values.m_Level, "0");
+    EXPECT_EQ(GameShown(through), "1_maze");
+    EXPECT_LT(Distance(returned.m_HeroWorld, cast.m_HeroWorld), 60) << "back where the portal was cast";
+    EXPECT_EQ(returned.m_Values.m_Health, returned.m_Values.m_MaxHealth) << "healed in the town";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    KeepPicture(Still(display, window), "14_back_through_the_portal");
+    mark = through;
+
     // Leaving through the pause menu: the game and the level are saved whole,
     // and the launcher's menu comes back.
     before = Mark();
@@ -497,15 +608,15 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     if (HasFatalFailure()) return;
     const std::string left = Log().substr(before);
     EXPECT_NE(left.find("KryvaneGame::SaveGame -> Game data saved"), std::string::npos) << left;
-    EXPECT_NE(left.find("Dungeon saved to file: dung\\0_maze_1.dung"), std::string::npos) << left;
-    EXPECT_FALSE(LevelFile("0_maze_1.dung").empty());
+    EXPECT_NE(left.find("Dungeon saved to file: dung\\1_maze_0.dung"), std::string::npos) << left;
+    EXPECT_FALSE(LevelFile("1_maze_0.dung").empty());
     EXPECT_EQ(Temporaries(), std::vector<std::string>{});
     HeroValues leaving;
     ASSERT_TRUE(ValuesAfter(left, 0, "KryDev -> leaving ", leaving)) << left;
     const Sight stood = LatestSight(0);
 
-    // The next start from the pedestal reads the saved second level: the
-    // hero stands where it was left, its values as they were.
+    // The next start from the pedestal reads the saved level of the next
+    // game: the hero stands where it was left, its values as they were.
     before = Mark();
     mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (no intro)");
     ASSERT_NE(mark, std::string::npos);
@@ -522,11 +633,16 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
     EXPECT_GT(leaving.m_Kills, 0);
     EXPECT_GT(leaving.m_Experience, 0);
     EXPECT_LT(Distance(back.m_HeroWorld, stood.m_HeroWorld), 30) << "the hero where it stood";
+    // The chest's drops that landed in the cauldron.
+    const size_t allDrops = Occurrences(Log(), "KryFlyingDrop -> a drop in the cauldron", 0);
+    EXPECT_GT(allDrops, 0u);
+    EXPECT_EQ(GameShown(mark), "1_maze");
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 
     // A second round dies: struck down in the level it continues in (the
     // developer's setting), the hero's death screen waits for a key, which
-    // leads back to the town and on into the level, the hero alive.
+    // leads back to the town, where the HUD cauldron takes the chest's drops
+    // in, and on into the level, the hero alive.
     const pid_t again = StartAgain(display, {{"KRY_DEV_DIE_AFTER", "3"}, {"KRY_DEV_REPORT", "1"}});
     ASSERT_TRUE(WaitForLog(again, "LumMainMenu -> Menu (from game 0", 60000)) << Log();
     const std::string window2 = display.WaitForWindow("Kryvane", 30000);
@@ -548,6 +664,14 @@ TEST_F(GameRoad, FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2500));
         Shot(display, window2, "10b_daredevil_lost");
     }
+    const char* takes = "KryGUICauldronMgr -> the cauldron takes in ";
+    ASSERT_TRUE(WaitForLog(again, takes, 60000, died)) << Log().substr(died);
+    const std::string cauldron = Log();
+    unsigned taken = 0;
+    ASSERT_EQ(std::sscanf(cauldron.c_str() + cauldron.find(takes, died) + std::strlen(takes), "%u", &taken), 1);
+    EXPECT_EQ(taken, allDrops) << "every drop that landed in the cauldron";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Shot(display, window2, "10c_cauldron_takes_in");
     ASSERT_TRUE(GoOnIntoTheLevel(display, again, died)) << Log().substr(died);
     size_t risen = died;
     ASSERT_TRUE(WaitForSteps(again, {"KryCrosscutScreen -> starting the current level", "KryDungeon -> first frame drawn"},

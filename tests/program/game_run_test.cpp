@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -45,38 +46,6 @@ protected:
         return HasFatalFailure() ? std::string() : window;
     }
     static void Keep(const Picture& picture, const std::string& name) { KeepPicture(picture, name); }
-    // The game whose level the last whole report after the offset shows
-    // ("" when none came).
-    std::string GameShown(size_t from) const {
-        const std::string log = Log();
-        const size_t end = log.rfind("KryDev -> end");
-        const size_t line = end == std::string::npos ? end : log.rfind("KryDev -> level ", end);
-        if (line == std::string::npos || line < from) return {};
-        const size_t stop = log.find('\n', line);
-        const size_t at = log.rfind(" game ", stop);
-        if (at == std::string::npos || at < line) return {};
-        return log.substr(at + 6, stop - at - 6);
-    }
-    // A hero who stands by the stairs takes them at a click on them (given
-    // again while he has not gone); true once he left the level by them.
-    bool TakeTheStairsBeside(const VekTest::VirtualDisplay& display, pid_t pid, size_t from) {
-        auto left = [&] { return Log().find("KryDungeon::ExitPlayer", from) != std::string::npos; };
-        for (int click = 0; click < 8 && !left(); ++click) {
-            // A monster in reach is fought first.
-            if (!LatestSight(from).m_InReach.empty())
-                FightOff(display, pid, 20000);
-            if (!Standing(pid, from, 10000).ExitInView()) {
-                WaitForSight(pid, Mark(), [](const Sight& s) { return s.ExitInView(); }, 3000);
-                continue;
-            }
-            if (ClickOn(display, pid, from, "KryEntranceObj", [&](const Sight& s, Point& p) {
-                    p = s.m_Exit;
-                    return s.ExitInView() && !left();
-                }))
-                WaitForLog(pid, "KryDungeon::ExitPlayer", 8000, from);
-        }
-        return left();
-    }
 };
 
 TEST_F(GameRun, AFreshProfilesFirstStartPlaysTheWarrior) {
@@ -269,32 +238,7 @@ TEST_F(GameRun, TheFirstGamesLevelsDownTheirStairsEndInTheSummaryWhoseWayToTheTo
     ASSERT_NE(mark, std::string::npos);
     size_t at = mark;
     int levels = 0;
-    for (int level = 0; level < 8; ++level) {
-        const std::string index = std::to_string(level);
-        const Sight in = WaitForSight(
-            pid, at, [&](const Sight& s) { return s.m_Values.m_Level == index; }, 30000);
-        ASSERT_EQ(in.m_Values.m_Level, index) << Log().substr(at);
-        EXPECT_EQ(GameShown(at), "0_maze");
-        ++levels;
-        Keep(Still(display, window), "first_game_level_" + index);
-        ASSERT_TRUE(TakeTheStairsBeside(display, pid, at)) << "the hero did not take the stairs\n" << Log().substr(at);
-        size_t left = at;
-        ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer"}, left, 60000));
-        // The crosscut offers the next level's chamber, or, after the last
-        // level, its way down.
-        const std::string next = "KryDev -> crosscut chamber " + std::to_string(level + 1) + " at ";
-        bool down = false, onward = false;
-        for (int wait = 0; wait < 120 && !down && !onward; ++wait) {
-            down = WaitForLog(pid, "KryDev -> crosscut go down at ", 250, left);
-            onward = !down && WaitForLog(pid, next.c_str(), 10, left);
-        }
-        ASSERT_TRUE(down || onward) << Log().substr(left);
-        if (down) break;
-        ASSERT_TRUE(GoOnIntoTheLevel(display, pid, left, level + 1)) << Log().substr(left);
-        ASSERT_TRUE(WaitForSteps(
-            pid, {"KryCrosscutScreen -> starting the current level", "KryDungeon -> first frame drawn"}, left, 60000));
-        at = left;
-    }
+    ASSERT_NO_FATAL_FAILURE(DownTheGamesLevels(display, pid, window, 0, at, "0_maze", "first_game_level_", levels));
     EXPECT_EQ(levels, 3) << "the first game's levels";
     const size_t end = Mark();
     auto seen = [&](const char* what) {
@@ -368,43 +312,10 @@ TEST_F(GameRun, TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartCon
     // Its stairs on close the game, and the run goes on into the next one.
     size_t at = mark;
     ASSERT_TRUE(TakeTheStairsBeside(display, pid, mark)) << "the hero did not take the stairs\n" << Log().substr(mark);
-    // On the crosscut screen the way down closes the finished game.
-    ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer"}, at, 60000));
-    ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, at, [&](const char* what) { Keep(Still(display, window), what); }))
-        << Log().substr(at);
-    EXPECT_TRUE(WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 10, at)) << "the run's summary came";
-    ASSERT_TRUE(WaitForSteps(pid, {"KryCrosscutScreen -> game 0_maze finished", "KryCharacter::SetCurrentGame(1_maze)"},
-                             at, 60000));
-    // The next game is planned on the game-length frame and started there.
-    ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> opened in layout 0", 30000, at)) << Log().substr(at);
-    // At the first opening the sections are stamped in one after another.
-    ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> the intro stamps mid_section", 30000, at)) << Log().substr(at);
-    KeepPicture(display.Capture(window), "length_frame_intro");
-    ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> the intro stamps btn_start", 10000, at)) << Log().substr(at);
-    ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> the frame is explained", 30000, at)) << Log().substr(at);
-    WaitForLog(pid, "KryDev -> flexi about ok at ", 10000, at);
-    Keep(Still(display, window), "length_frame_explained");
-    ASSERT_TRUE(
-        ClickReportedUntil(display, pid, at, "KryDev -> flexi about ok at ", "KryFlexiFrame -> the explanation closed"))
-        << Log().substr(at);
-    // The second length, reached by the first game, breaks its padlock and
-    // the walkthrough drags the knob along the track.
-    EXPECT_TRUE(WaitForLog(pid, "KryFlexiFrame -> length 2 unlocked", 15000, at)) << Log().substr(at);
-    KeepPicture(display.Capture(window), "length_frame_unlocked");
-    WaitForLog(pid, "KryDev -> flexi start at ", 30000, at);
-    Keep(Still(display, window), "length_frame");
-    ASSERT_TRUE(StartTheNextGame(display, pid, at)) << Log().substr(at);
-    ASSERT_TRUE(GoOnIntoTheLevel(display, pid, at)) << Log().substr(at);
-    ASSERT_TRUE(WaitForSteps(pid,
-                             {"KryCrosscutScreen -> starting the current level",
-                              "#################### CREATING NEW DUNGEON", "KryDungeon -> first frame drawn",
-                              "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"},
-                             at, 60000));
-    // The hero arrives in the second game's first level, the HUD's lower
-    // bar over the bottom of the view.
-    auto arrived = [&](const Sight& s) { return s.m_Values.m_Level == "0" && GameShown(at) == "1_maze"; };
-    const Sight arrival = WaitForSight(pid, at, arrived, 30000);
-    ASSERT_TRUE(arrived(arrival)) << arrival.m_Values << " in " << GameShown(at) << "\n" << Log().substr(at);
+    // On the crosscut screen the way down closes the finished game, and the
+    // next one is planned on the game-length frame and entered.
+    Sight arrival;
+    ASSERT_NO_FATAL_FAILURE(IntoTheSecondGame(display, pid, window, at, arrival));
     // He brings what he won (a monster in reach by the stairs may yet fall).
     EXPECT_GE(arrival.m_Values.m_Kills, first.m_Values.m_Kills);
     EXPECT_GE(arrival.m_Values.m_Experience, first.m_Values.m_Experience);
@@ -530,6 +441,76 @@ TEST_F(GameRun, AfterTheCampaignTheNextGameIsPlannedInFreeplayAndAHarderOneImpos
         << Log().substr(chosen);
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     Keep(Still(display, window), "freeplay_imposed_hand");
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+// The first game as a player plays it, with no developer setting but the
+// level's report (which changes nothing in play) and the first game's seed:
+// the hero created on the select screen walks each level from its way in
+// to its stairs, fighting what comes, taking the cards found and reading
+// the game's own tutorials as they come, and goes on from the crosscut
+// into the next, until the last level's way down closes the game through
+// the run's summary. It prints how long each level took and what the hero
+// had; a walk can take long, so it is played by name (./test -R PlainRun),
+// not in a full run.
+TEST_F(GameRun, PlainRunOfTheFirstGameToItsSummary) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    const auto began = std::chrono::steady_clock::now();
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_TUTORIALS", ""}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_SEED", "7"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, pid, window);
+    if (HasFatalFailure()) return;
+    // A found card's window and a tutorial's page hold the game: the card
+    // is kept, the page read a while and closed by Escape.
+    size_t keptFrom = 0, readFrom = 0;
+    int cards = 0, tutorials = 0;
+    m_Answer = [&] {
+        const std::string log = Log();
+        const size_t shown = log.rfind("Discovery frame card id: ");
+        if (shown != std::string::npos && shown >= keptFrom &&
+            log.find("Discovery frame destructor", shown) == std::string::npos) {
+            KeepTheFoundCard(display, window, pid, shown);
+            keptFrom = shown + 1;
+            ++cards;
+        }
+        const char* opens = "KryTutorial -> tutorial ";
+        const size_t tutorial = log.rfind(opens);
+        if (tutorial != std::string::npos && tutorial >= readFrom) {
+            readFrom = tutorial + 1;
+            ++tutorials;
+            const int id = std::atoi(log.c_str() + tutorial + std::strlen(opens));
+            std::printf("tutorial %d opens\n", id);
+            // The notes stand beside the play; a page holds it.
+            if (id >= 99 && id <= 134) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+                KeepPicture(display.Capture(window), "plain_tutorial_" + std::to_string(id));
+                Tool(display, "windowfocus --sync " + window + " key Escape");
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            }
+        }
+    };
+    size_t at = 0;
+    ASSERT_TRUE(StartAndSetOut(display, pid, "LumGameIntroPlayer -> starting kry (intro over)", at));
+    ASSERT_TRUE(PassTheTips(display, pid, at));
+    // The maze's tutorial scroll lies at the way in: taken as the level
+    // opens, its page holds the level's unfolding until it is read.
+    const char* unfolded = "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed";
+    for (int wait = 0; wait < 480 && !WaitForLog(pid, unfolded, 250, at); ++wait) m_Answer();
+    ASSERT_TRUE(WaitForSteps(pid, {unfolded}, at, 1000)) << Log().substr(at);
+    int levels = 0;
+    ASSERT_NO_FATAL_FAILURE(DownTheGamesLevels(display, pid, window, 0, at, "0_maze", "plain_level_", levels, true));
+    ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, at, [&](const char* what) {
+        KeepPicture(Still(display, window), what);
+    })) << Log().substr(at);
+    EXPECT_TRUE(WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 10, at));
+    m_Answer = nullptr;
+    const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
+    const std::string log = Log();
+    std::printf("the first game's %d levels to the summary in %lld s: %zu level-ups, %d cards found, %d tutorials\n",
+                levels, static_cast<long long>(took.count()),
+                Occurrences(log, "KryGUINotifications -> the level-up notification shows", 0), cards, tutorials);
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 

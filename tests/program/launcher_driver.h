@@ -234,6 +234,17 @@ protected:
         return at != std::string::npos && at >= from &&
                std::sscanf(log.c_str() + at + prefix.size(), "%d %d", &x, &y) == 2;
     }
+    // Where the town logged the house of a person (0..3) not met yet after
+    // the offset, in logical pixels (a click there brings the person out);
+    // false without.
+    bool HouseAt(size_t from, int person, int& x, int& y) const {
+        const std::string prefix =
+            "KryTownClassic -> at Town Mid, the house of person " + std::to_string(person) + " at ";
+        const std::string log = Log();
+        const size_t at = log.rfind(prefix);
+        return at != std::string::npos && at >= from &&
+               std::sscanf(log.c_str() + at + prefix.size(), "%d %d", &x, &y) == 2;
+    }
     // The person's window opened by a click on the person, the gossip the
     // person has to tell heard (through the gossips' overview where it
     // opens), and the window closed. The window stands at (994, 152) of the

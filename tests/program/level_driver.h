@@ -387,6 +387,11 @@ protected:
             const Sight now = LatestSight(before);
             const Sight& use = now.m_Valid ? now : last;
             if (!use.ExitInView()) {
+                // Monsters that came up on the way are fought off first.
+                if (!now.m_InReach.empty()) {
+                    FightOff(display, pid, 20000);
+                    continue;
+                }
                 // Along the path to the stairs (and through the doors on it)
                 // until they are in view; a held press walks straight on in
                 // the view, past the path's turns, so it is aimed anew after
@@ -692,6 +697,231 @@ protected:
         const int bx = int((960 - 220 + 230 + 90) * scale), by = int(((height - 470) / 2 - 100 + 402 + 23) * scale);
         ASSERT_TRUE(ClickUntil(display, pid, {bx, by}, "Discovery frame destructor", settled)) << Log().substr(shown);
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
+    // The game whose level the last whole report after the offset shows
+    // ("" when none came).
+    std::string GameShown(size_t from) const {
+        const std::string log = Log();
+        const size_t end = log.rfind("KryDev -> end");
+        const size_t line = end == std::string::npos ? end : log.rfind("KryDev -> level ", end);
+        if (line == std::string::npos || line < from) return {};
+        const size_t stop = log.find('\n', line);
+        const size_t at = log.rfind(" game ", stop);
+        if (at == std::string::npos || at < line) return {};
+        return log.substr(at + 6, stop - at - 6);
+    }
+    // A hero who stands by the stairs takes them at a click on them (given
+    // again while he has not gone); true once he left the level by them.
+    bool TakeTheStairsBeside(const VekTest::VirtualDisplay& display, pid_t pid, size_t from) {
+        auto left = [&] { return Log().find("KryDungeon::ExitPlayer", from) != std::string::npos; };
+        for (int click = 0; click < 8 && !left(); ++click) {
+            // A monster in reach is fought first.
+            if (!LatestSight(from).m_InReach.empty()) FightOff(display, pid, 20000);
+            if (!Standing(pid, from, 10000).ExitInView()) {
+                WaitForSight(
+                    pid, Mark(), [](const Sight& s) { return s.ExitInView(); }, 3000);
+                continue;
+            }
+            if (ClickOn(display, pid, from, "KryEntranceObj", [&](const Sight& s, Point& p) {
+                    p = s.m_Exit;
+                    return s.ExitInView() && !left();
+                }))
+                WaitForLog(pid, "KryDungeon::ExitPlayer", 8000, from);
+        }
+        return left();
+    }
+    // From the level of the index (entered after the offset, in the game of
+    // that name) down each level's stairs beside the hero (or, walking, far
+    // along the way to them, the fights on it fought) through the crosscut
+    // into the next, until the crosscut offers the way down out of the game
+    // after the last one's stairs: the levels walked (the picture of each
+    // kept as the shot's name and its index), at the offset after the last
+    // one was left.
+    void DownTheGamesLevels(const VirtualDisplay& display, pid_t pid, const std::string& window, int first, size_t& at,
+                            const std::string& game, const std::string& shot, int& levels, bool walking = false) {
+        levels = 0;
+        for (int level = first; level < first + 8; ++level) {
+            const std::string index = std::to_string(level);
+            const Sight in = WaitForSight(
+                pid, at, [&](const Sight& s) { return s.m_Values.m_Level == index; }, 30000);
+            ASSERT_EQ(in.m_Values.m_Level, index) << Log().substr(at);
+            EXPECT_EQ(GameShown(at), game);
+            ++levels;
+            KeepPicture(Still(display, window), shot + index);
+            if (walking) {
+                const auto began = std::chrono::steady_clock::now();
+                std::string why;
+                bool left = false;
+                // Each try gives up after 150 s; a hero struck down rises in
+                // the town and goes on from the level's way in.
+                for (int tries = 0; tries < 12 && !left; ++tries) {
+                    if (Log().find("KryGuiDeathScreen -> the hero died", at) != std::string::npos) {
+                        std::printf("the hero died in level %s\n", index.c_str());
+                        ASSERT_NO_FATAL_FAILURE(BackFromTheDeath(display, pid, window, at));
+                        continue;
+                    }
+                    left = TakeTheStairs(display, pid, at, LatestSight(at), why);
+                }
+                ASSERT_TRUE(left) << why << "\n" << Log().substr(at);
+                std::ostringstream values;
+                values << LatestSight(at).m_Values;
+                const auto took =
+                    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
+                std::printf("level %s: %lld s to its stairs; %s\n", index.c_str(), static_cast<long long>(took.count()),
+                            values.str().c_str());
+            } else {
+                ASSERT_TRUE(TakeTheStairsBeside(display, pid, at)) << "the hero did not take the stairs\n"
+                                                                   << Log().substr(at);
+            }
+            size_t left = at;
+            ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer"}, left, 60000));
+            // The crosscut offers the next level's chamber, or, after the last
+            // level, its way down.
+            const std::string next = "KryDev -> crosscut chamber " + std::to_string(level + 1) + " at ";
+            bool down = false, onward = false;
+            for (int wait = 0; wait < 120 && !down && !onward; ++wait) {
+                down = WaitForLog(pid, "KryDev -> crosscut go down at ", 250, left);
+                onward = !down && WaitForLog(pid, next.c_str(), 10, left);
+            }
+            ASSERT_TRUE(down || onward) << Log().substr(left);
+            if (down) {
+                at = left;
+                return;
+            }
+            ASSERT_TRUE(GoOnIntoTheLevel(display, pid, left, level + 1)) << Log().substr(left);
+            ASSERT_TRUE(WaitForSteps(
+                pid, {"KryCrosscutScreen -> starting the current level", "KryDungeon -> first frame drawn"}, left,
+                60000));
+            at = left;
+        }
+    }
+    // The hero died after the offset: the death screen's key leads back to
+    // the town and on through the cathedral into the level, where the hero
+    // stands alive; at the offset there.
+    void BackFromTheDeath(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t& at) {
+        size_t died = at;
+        ASSERT_TRUE(WaitForSteps(pid, {"KryGuiDeathScreen -> the hero died"}, died, 30000)) << Log().substr(at);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+        ASSERT_TRUE(PressUntil(display, window, "space", pid, "KryGuiDeathScreen -> back to the town", died));
+        // In the town the word of a lost daredevil is answered, and a
+        // tutorial the death brings (a page holds the town) is answered by
+        // the driver's answer while it comes.
+        WaitForLog(pid, "KryGUILostDaredevilDialog -> the daredevil is lost", 5000, died);
+        for (int click = 0; click < 6 && LostDaredevilWordOpen(died); ++click) {
+            MoveTo(display, WindowPixel(830), WindowPixel(795));
+            Settle();
+            Tool(display, "click 1");
+            WaitForLog(pid, "KryGUILostDaredevilDialog -> closed", 1500, died);
+        }
+        for (int wait = 0; wait < 24 && m_Answer; ++wait) {
+            m_Answer();
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        ASSERT_TRUE(GoOnIntoTheLevel(display, pid, died)) << Log().substr(died);
+        ASSERT_TRUE(WaitForSteps(
+            pid, {"KryCrosscutScreen -> starting the current level", "KryDungeon -> first frame drawn"}, died, 60000))
+            << Log().substr(died);
+        at = died;
+    }
+    // The first game's last stairs taken after the offset: on the crosscut
+    // screen the way down closes it through the run's summary, the next game
+    // is planned on the game-length frame (explained at its first opening,
+    // the second length unlocked by the first game) and started, and the
+    // hero arrives in its first level (the report of his arrival); at the
+    // offset there.
+    void IntoTheSecondGame(const VirtualDisplay& display, pid_t pid, const std::string& window, size_t& at,
+                           Sight& arrival) {
+        ASSERT_TRUE(WaitForSteps(pid, {"KryDungeon::ExitPlayer"}, at, 60000));
+        ASSERT_TRUE(GoDownFromTheCrosscut(display, pid, at, [&](const char* what) {
+            KeepPicture(Still(display, window), what);
+        })) << Log().substr(at);
+        EXPECT_TRUE(WaitForLog(pid, "KrySummaryFrame -> the run's summary opens", 10, at)) << "the run's summary came";
+        ASSERT_TRUE(WaitForSteps(
+            pid, {"KryCrosscutScreen -> game 0_maze finished", "KryCharacter::SetCurrentGame(1_maze)"}, at, 60000));
+        ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> opened in layout 0", 30000, at)) << Log().substr(at);
+        // At the first opening the sections are stamped in one after another.
+        ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> the intro stamps mid_section", 30000, at)) << Log().substr(at);
+        KeepPicture(display.Capture(window), "length_frame_intro");
+        ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> the intro stamps btn_start", 10000, at)) << Log().substr(at);
+        ASSERT_TRUE(WaitForLog(pid, "KryFlexiFrame -> the frame is explained", 30000, at)) << Log().substr(at);
+        WaitForLog(pid, "KryDev -> flexi about ok at ", 10000, at);
+        KeepPicture(Still(display, window), "length_frame_explained");
+        ASSERT_TRUE(ClickReportedUntil(display, pid, at, "KryDev -> flexi about ok at ",
+                                       "KryFlexiFrame -> the explanation closed"))
+            << Log().substr(at);
+        // The second length, reached by the first game, breaks its padlock and
+        // the walkthrough drags the knob along the track.
+        EXPECT_TRUE(WaitForLog(pid, "KryFlexiFrame -> length 2 unlocked", 15000, at)) << Log().substr(at);
+        KeepPicture(display.Capture(window), "length_frame_unlocked");
+        WaitForLog(pid, "KryDev -> flexi start at ", 30000, at);
+        KeepPicture(Still(display, window), "length_frame");
+        ASSERT_TRUE(StartTheNextGame(display, pid, at)) << Log().substr(at);
+        ASSERT_TRUE(GoOnIntoTheLevel(display, pid, at)) << Log().substr(at);
+        ASSERT_TRUE(WaitForSteps(
+            pid,
+            {"KryCrosscutScreen -> starting the current level", "#################### CREATING NEW DUNGEON",
+             "KryDungeon -> first frame drawn", "KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"},
+            at, 60000));
+        // The hero arrives in the second game's first level.
+        auto arrived = [&](const Sight& s) { return s.m_Values.m_Level == "0" && GameShown(at) == "1_maze"; };
+        arrival = WaitForSight(pid, at, arrived, 30000);
+        ASSERT_TRUE(arrived(arrival)) << arrival.m_Values << " in " << GameShown(at) << "\n" << Log().substr(at);
+    }
+    // Clicks at the point of the 1920 x 1200 screen (again while a slow
+    // program did not take it) until the log tells done after the offset.
+    bool ClickLogicalUntil(const VirtualDisplay& display, pid_t pid, int x, int y, const char* done, size_t from,
+                           const char* button = "click 1") {
+        for (int click = 0; click < 12; ++click) {
+            MoveTo(display, WindowPixel(x), WindowPixel(y));
+            Settle();
+            Tool(display, button);
+            if (WaitForLog(pid, done, 1500, from)) return true;
+        }
+        return false;
+    }
+    // The town person's window (at 994, 152 of the 1920 x 1200 screen).
+    static constexpr int kPersonWindowX = 994, kPersonWindowY = 152;
+    // The healer's window opened after the offset by a click on her, where
+    // she stands (x, y) on a hurt insane hero: met on the way back (her
+    // vials are low), she tells her gossips first, once each is told the
+    // window closes and opens again, at last on her services, where the
+    // health service stands first. Its click buys his missing health: the gold paid and
+    // left.
+    void BuyTheHealth(const VirtualDisplay& display, pid_t pid, const std::string& window, int x, int y, size_t from,
+                      unsigned& paid, unsigned& rest) {
+        constexpr int kX = kPersonWindowX, kY = kPersonWindowY;
+        for (int told = 0;
+             told < 4 && Log().find("KryGUINPCFrame -> the page of person 0 in mode 2", from) != std::string::npos;
+             ++told) {
+            ASSERT_TRUE(WaitForLog(pid, " KryGUIGossipControls::SetupLayout", 5000, from)) << Log().substr(from);
+            for (int i = 0; i < 4; ++i) Settle();
+            size_t closed = Mark();
+            ASSERT_TRUE(
+                ClickLogicalUntil(display, pid, kX + 567, kY + 34, "KryGUINPCFrame -> the window closes", closed))
+                << Log().substr(closed);
+            Settle();
+            from = Mark();
+            ASSERT_TRUE(ClickLogicalUntil(display, pid, x, y, "KryOpenNPCWindow -> the window of person 0 opens", from))
+                << Log().substr(from);
+            // Her page comes in after the window's opening.
+            WaitForLog(pid, "KryGUINPCFrame -> the page of person 0 in mode ", 3000, from);
+        }
+        ASSERT_EQ(Log().find("KryGUINPCFrame -> the page of person 0 in mode 2", from), std::string::npos)
+            << Log().substr(from);
+        for (int i = 0; i < 4; ++i) Settle();
+        KeepPicture(Still(display, window), "npc_insane_healer");
+        from = Mark();
+        ASSERT_TRUE(ClickLogicalUntil(display, pid, kX + 300, kY + 431, "Buy Heal: ", from)) << Log().substr(from);
+        for (int i = 0; i < 4; ++i) Settle();
+        KeepPicture(Still(display, window), "npc_insane_healed");
+        const std::string bought = Log().substr(Log().find("Buy Heal: ", from));
+        ASSERT_EQ(std::sscanf(bought.c_str(), "Buy Heal: %u gold paid, %u left", &paid, &rest), 2) << bought;
+    }
+    // How often the log says the text after the offset.
+    static size_t Occurrences(const std::string& log, const std::string& text, size_t from) {
+        size_t n = 0;
+        for (size_t at = log.find(text, from); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
     }
 };
 

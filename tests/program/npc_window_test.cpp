@@ -39,7 +39,7 @@ namespace {
 class NpcWindow : public VekTest::LevelDriver {
 protected:
     // The window's place on the 1920 x 1200 screen (aspect 1.6).
-    static constexpr int kWindowX = 994, kWindowY = 152;
+    static constexpr int kWindowX = kPersonWindowX, kWindowY = kPersonWindowY;
     // A warrior's card that has magic variants, and the first card of the sage's list.
     static constexpr int kFoundCard = 0;
     static constexpr int kListCardX = 88, kListCardY = 142;
@@ -51,23 +51,10 @@ protected:
         const size_t at = log.rfind(prefix);
         return std::sscanf(log.c_str() + at + std::strlen(prefix), "%d %d", &x, &y) == 2;
     }
-    bool HouseAt(size_t from, int person, int& x, int& y) {
-        const std::string prefix = "KryTownClassic -> at Town Mid, the house of person " + std::to_string(person) + " at ";
-        const std::string log = Log();
-        const size_t at = log.rfind(prefix);
-        return at != std::string::npos && at >= from &&
-               std::sscanf(log.c_str() + at + prefix.size(), "%d %d", &x, &y) == 2;
-    }
     // The button (1 the left, 4 and 5 the wheel up and down) at the point until the log has done.
     bool ClickUntil(const VekTest::VirtualDisplay& display, int x, int y, const char* done, size_t from,
                     const char* click = "click 1") {
-        for (int tries = 0; tries < 12; ++tries) {
-            MoveTo(display, WindowPixel(x), WindowPixel(y));
-            Settle();
-            Tool(display, click);
-            if (WaitForLog(m_Pid, done, 1500, from)) return true;
-        }
-        return false;
+        return ClickLogicalUntil(display, m_Pid, x, y, done, from, click);
     }
     // A fresh hero (with the settings added) set out to the crosscut, back
     // up to the town, and the healer's window open on him.
@@ -239,13 +226,6 @@ TEST_F(NpcWindow, TheSageIdentifiesAFoundCardForItsPrice) {
     for (int i = 0; i < 4; ++i) Settle();
     KeepPicture(Still(display, window), "npc_identify_kept");
     EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
-}
-
-// How often the log says the text after the offset.
-size_t Occurrences(const std::string& log, const std::string& text, size_t from) {
-    size_t n = 0;
-    for (size_t at = log.find(text, from); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-    return n;
 }
 
 // The drops of a sarcophagus fly into the HUD cauldron as the hero takes
@@ -459,31 +439,8 @@ TEST_F(NpcWindow, AnInsaneHeroHurtInTheLevelBuysHisHealthAtTheHealer) {
     ASSERT_LT(before.m_Health, before.m_MaxHealth);
     int x = 0, y = 0;
     ASSERT_NO_FATAL_FAILURE(UpToTheHealer(display, window, x, y, from));
-    // Met on the way back (her vials are low), she tells her gossip first:
-    // once it is told the window closes and opens again on her services.
-    if (Log().find("KryGUINPCFrame -> the page of person 0 in mode 2", from) != std::string::npos) {
-        ASSERT_TRUE(WaitForLog(m_Pid, " KryGUIGossipControls::SetupLayout", 5000, from)) << Log().substr(from);
-        for (int i = 0; i < 4; ++i) Settle();
-        size_t closed = Mark();
-        ASSERT_TRUE(ClickUntil(display, kWindowX + 567, kWindowY + 34, "KryGUINPCFrame -> the window closes", closed))
-            << Log().substr(closed);
-        Settle();
-        from = Mark();
-        ASSERT_TRUE(ClickUntil(display, x, y, "KryOpenNPCWindow -> the window of person 0 opens", from))
-            << Log().substr(from);
-        ASSERT_EQ(Log().find("KryGUINPCFrame -> the page of person 0 in mode 2", from), std::string::npos)
-            << Log().substr(from);
-    }
-    for (int i = 0; i < 4; ++i) Settle();
-    KeepPicture(Still(display, window), "npc_insane_healer");
-    // The health service stands first on an insane hero's page.
-    from = Mark();
-    ASSERT_TRUE(ClickUntil(display, kWindowX + 300, kWindowY + 431, "Buy Heal: ", from)) << Log().substr(from);
-    for (int i = 0; i < 4; ++i) Settle();
-    KeepPicture(Still(display, window), "npc_insane_healed");
-    const std::string bought = Log().substr(Log().find("Buy Heal: ", from));
     unsigned paid = 0, rest = 0;
-    ASSERT_EQ(std::sscanf(bought.c_str(), "Buy Heal: %u gold paid, %u left", &paid, &rest), 2) << bought;
+    ASSERT_NO_FATAL_FAILURE(BuyTheHealth(display, m_Pid, window, x, y, from, paid, rest));
     EXPECT_EQ(paid, 30u * unsigned(before.m_MaxHealth - before.m_Health)) << before;
     EXPECT_EQ(rest, unsigned(before.m_Gold) - paid) << before;
     // Full now: a second click takes nothing.

@@ -1,6 +1,6 @@
 # The program tests that play the program in a real window, where a slow
 # frame can swallow a click, run alone, not beside the rest of the suite.
-set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood"
+set_tests_properties("GameRoad.FromThePedestalThroughAWholeGameIntoTheNextAndBackWhereTheHeroStood"
                      "FoundCard.AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt"
                      "GameRun.AFreshProfilesFirstStartPlaysTheWarrior"
                      "GameRun.TheFirstGamesLastStairsLeadIntoTheSecondGameWhereTheNextStartContinues"
@@ -24,9 +24,10 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "CrosscutQuest.AFreshHerosFirstVisitLandsEachQuestsBossInDust"
                      "QuestLevel.TheCookFallsHisStairsOpenAndTheQuestsCompletionLeadsToTheTown"
                      PROPERTIES RUN_SERIAL TRUE)
-# The road test plays two levels, two starts and a death on the sanitizer
-# build: more than the suite's default time on a slower machine.
-set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHeroStood" PROPERTIES TIMEOUT 900)
+# The road test plays a whole game, the next game's first level, the town
+# twice, two starts and a death on the sanitizer build (about 6 minutes on a
+# loaded machine): more than the suite's default time on a slower one.
+set_tests_properties("GameRoad.FromThePedestalThroughAWholeGameIntoTheNextAndBackWhereTheHeroStood" PROPERTIES TIMEOUT 900)
 # The codex's hero fights twelve zombies through to ten kills first.
 set_tests_properties("NpcWindow.TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview" PROPERTIES TIMEOUT 900)
 # The found card's walk seeks through a level or more of a random dungeon.
