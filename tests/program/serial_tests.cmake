@@ -20,6 +20,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughTwoLevelsAndBackWhereTheHer
                      "NpcWindow.TheViewersVoteForTheLegendTheSageIdentifies"
                      "NpcWindow.TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview"
                      "NpcWindow.AFoundRuneUnlocksTheFortuneTellersUpgradePage"
+                     "SaveKillAtPoints.AKillWhileSavingAtEachPointContinuesFromTheLastCompleteSave"
                      PROPERTIES RUN_SERIAL TRUE)
 # The road test plays two levels, two starts and a death on the sanitizer
 # build: more than the suite's default time on a slower machine.
@@ -32,3 +33,5 @@ set_tests_properties("FoundCard.AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt"
 set_tests_properties("PadTown.ThePadMovesBetweenTheTownsStopsAndAWindowsAndOpensAndClosesIt" PROPERTIES RUN_SERIAL TRUE)
 # The town's song, played in the program's window.
 set_tests_properties("TownSongRun.TheSongsLetterboxComesAndAHeldKeySkipsItWithItsPrompt" PROPERTIES RUN_SERIAL TRUE)
+# Each of the save points' kills starts a new hero and the program twice.
+set_tests_properties("SaveKillAtPoints.AKillWhileSavingAtEachPointContinuesFromTheLastCompleteSave" PROPERTIES TIMEOUT 900)
