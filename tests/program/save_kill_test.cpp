@@ -9,8 +9,9 @@
 // round prints one line. bench/save_kills.sh runs 100 of them.
 //
 // The same check at the other save points (KRY_KILL_POINT_ROUNDS, one of
-// each unless given): the summary's save as it closes, a slot bought in the
-// town's window, and a card moved in the cards window. What the last complete save held is read from what the
+// each unless given): a quest given up on the crosscut screen, the summary's
+// save as it closes, a slot bought in the town's window, and a card moved in
+// the cards window. What the last complete save held is read from what the
 // next start shows there.
 
 #include "engine/core/files/replacing_file.h"
@@ -258,7 +259,7 @@ TEST_F(SaveKill, AKillWhileSavingContinuesFromTheLastCompleteSave) {
 }
 
 // The save points of the rounds below, by the start each round makes.
-enum class SavePoint { kSummary, kTown, kCardMoved };
+enum class SavePoint { kCrosscut, kSummary, kTown, kCardMoved };
 
 struct SavePointCase {
     const char* m_Name;
@@ -271,6 +272,14 @@ struct SavePointCase {
 };
 
 const SavePointCase kSavePoints[] = {
+    // A fresh hero's first game a mastering quest (the developer's
+    // settings): the crosscut's button in the way down's place gives it up,
+    // which its question confirms and the crosscut saves.
+    {"crosscut",
+     SavePoint::kCrosscut,
+     {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_QUEST", "0:2"}},
+     {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}},
+     {"KryGameCloseConfirmFrame -> asking with ", "KryvaneGame::SaveGame"}},
     // A fresh hero's quest done (the developer's settings): the crosscut's
     // way down leads through the summary, whose closing saves the game.
     {"summary",
@@ -414,9 +423,9 @@ TEST_F(SaveKillAtPoints, AKillWhileSavingAtEachPointContinuesFromTheLastComplete
             if (kSavePoints[named].m_Name == std::string(only)) index = named;
         const SavePointCase& point = kSavePoints[index];
         SCOPED_TRACE(std::string("round ") + std::to_string(round) + " at the " + point.m_Name);
-        // These saves take some tens of milliseconds: their kills spread over
-        // an eighth of the span.
-        const int delay = int(random() % unsigned(span / 8 + 1));
+        // These saves take some tens of milliseconds (the profile's backup
+        // first): their kills spread over a quarter of the span.
+        const int delay = int(random() % unsigned(span / 4 + 1));
         // A new hero for each round, at the point.
         if (round == 0) {
             m_Pid = StartToMenu(display, point.m_Env);
@@ -432,13 +441,14 @@ TEST_F(SaveKillAtPoints, AKillWhileSavingAtEachPointContinuesFromTheLastComplete
         std::string before, after;
         int target = -1, card = -1;
         Bar opened;
-        if (point.m_Point == SavePoint::kSummary) {
+        if (point.m_Point == SavePoint::kCrosscut || point.m_Point == SavePoint::kSummary) {
             size_t mark = 0;
             ASSERT_TRUE(StartAndSetOut(display, m_Pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
             ASSERT_TRUE(PointerOffTheCrosscut(display));
             ASSERT_TRUE(WaitForLog(m_Pid, "KryDev -> crosscut go down at ", 60000, mark)) << Log().substr(mark);
-            before = "the finished game's way down";
-            after = "the next game";
+            const bool summary = point.m_Point == SavePoint::kSummary;
+            before = summary ? "the finished game's way down" : "the quest's button to give it up";
+            after = summary ? "the next game" : "the quest given up";
         } else if (point.m_Point == SavePoint::kTown) {
             size_t mark = 0;
             ASSERT_TRUE(StartAndSetOut(display, m_Pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
@@ -487,7 +497,14 @@ TEST_F(SaveKillAtPoints, AKillWhileSavingAtEachPointContinuesFromTheLastComplete
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
             killed = kill(pid, SIGKILL) == 0;
         });
-        if (point.m_Point == SavePoint::kSummary) {
+        if (point.m_Point == SavePoint::kCrosscut) {
+            // The question's yes (its frame centred on the 1920 x 1200 screen).
+            if (ClickReportedUntil(display, m_Pid, from, "KryDev -> crosscut go down at ",
+                                   "KryGameCloseConfirmFrame -> asking with ")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                ClickAt(display, 830, 710, "KryvaneGame::SaveGame");
+            }
+        } else if (point.m_Point == SavePoint::kSummary) {
             GoDownFromTheCrosscut(display, m_Pid, from);
         } else if (point.m_Point == SavePoint::kTown) {
             // The question's Ok.
@@ -547,19 +564,14 @@ TEST_F(SaveKillAtPoints, AKillWhileSavingAtEachPointContinuesFromTheLastComplete
         SkipOpening(display, m_Pid, m_Window);
         if (HasFatalFailure()) return;
         std::string found;
-        if (point.m_Point == SavePoint::kSummary) {
+        if (point.m_Point == SavePoint::kCrosscut || point.m_Point == SavePoint::kSummary) {
+            // The crosscut's reports: its way down among them, or not.
             size_t mark = 0;
             ASSERT_TRUE(SetOutFromTheMenu(display, m_Pid, "LumGameIntroPlayer -> starting kry", mark));
-            for (int wait = 0; wait < 240 && found.empty(); ++wait) {
-                const std::string now = Log().substr(mark);
-                if (now.find("KryDev -> crosscut go down at ") != std::string::npos)
-                    found = before;
-                else if (now.find("KryDev -> flexi ") != std::string::npos ||
-                         now.find("KryDev -> crosscut level ") != std::string::npos)
-                    found = after;
-                else
-                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            }
+            ASSERT_TRUE(WaitForLog(m_Pid, "KryDev -> crosscut level ", 60000, mark)) << Log().substr(mark);
+            const size_t shown = Mark();
+            ASSERT_TRUE(WaitForLog(m_Pid, "KryDev -> crosscut level ", 5000, shown)) << Log().substr(mark);
+            found = Log().find("KryDev -> crosscut go down at ", mark) != std::string::npos ? before : after;
         } else if (point.m_Point == SavePoint::kTown) {
             ASSERT_NE(EnterLevel(display, m_Pid, "LumGameIntroPlayer -> starting kry"), std::string::npos);
             found = std::to_string(OpenTheCardsWindow(display, m_Pid, m_Window).Open()) + " slots open";
