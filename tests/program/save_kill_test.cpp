@@ -278,7 +278,7 @@ const SavePointCase kSavePoints[] = {
     {"crosscut",
      SavePoint::kCrosscut,
      {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_QUEST", "0:2"}},
-     {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}},
+     {{"KRY_DEV_REPORT", "1"}},
      {"KryGameCloseConfirmFrame -> asking with ", "KryvaneGame::SaveGame"}},
     // A fresh hero's quest done (the developer's settings): the crosscut's
     // way down leads through the summary, whose closing saves the game.
@@ -564,7 +564,22 @@ TEST_F(SaveKillAtPoints, AKillWhileSavingAtEachPointContinuesFromTheLastComplete
         SkipOpening(display, m_Pid, m_Window);
         if (HasFatalFailure()) return;
         std::string found;
-        if (point.m_Point == SavePoint::kCrosscut || point.m_Point == SavePoint::kSummary) {
+        if (point.m_Point == SavePoint::kCrosscut) {
+            // The hero who never entered the quest's level sets out into the
+            // town and goes on through the cathedral: the crosscut's reports
+            // show the quest's button to give it up, or no way down at all.
+            size_t mark = 0;
+            ASSERT_TRUE(SetOutFromTheMenu(display, m_Pid, "LumGameIntroPlayer -> starting kry", mark));
+            ASSERT_TRUE(ThroughTheCathedral(display, m_Pid, mark)) << Log().substr(mark);
+            ASSERT_TRUE(WaitForLog(m_Pid, "KryTownClassic -> through the cathedral", 10000, mark))
+                << Log().substr(mark);
+            // A hero's first visit shows the crosscut's intro first; then
+            // the screen reports twice a second.
+            if (WaitForLog(m_Pid, "KryCrosscutScreen -> the intro begins", 5000, mark))
+                ASSERT_TRUE(WaitForLog(m_Pid, "KryCrosscutScreen -> the intro is ", 60000, mark)) << Log().substr(mark);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+            found = Log().find("KryDev -> crosscut go down at ", mark) != std::string::npos ? before : after;
+        } else if (point.m_Point == SavePoint::kSummary) {
             // The crosscut's reports: its way down among them, or not.
             size_t mark = 0;
             ASSERT_TRUE(SetOutFromTheMenu(display, m_Pid, "LumGameIntroPlayer -> starting kry", mark));
