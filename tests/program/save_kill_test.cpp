@@ -304,8 +304,9 @@ const SavePointCase kSavePoints[] = {
 
 class SaveKillAtPoints : public SaveKill {
 protected:
-    // The bar's slots of the cards window's last report after the offset:
-    // where each lies (window pixels) and the card it holds (-1: none).
+    // The cards window's last report after the offset: where each bar slot
+    // and each card of its panes lies (window pixels), and the card each
+    // slot holds (-1: none).
     struct Bar {
         std::map<int, std::pair<int, int>> m_At, m_Cards;
         std::map<int, int> m_Holds;

@@ -33,5 +33,5 @@ set_tests_properties("FoundCard.AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt"
 set_tests_properties("PadTown.ThePadMovesBetweenTheTownsStopsAndAWindowsAndOpensAndClosesIt" PROPERTIES RUN_SERIAL TRUE)
 # The town's song, played in the program's window.
 set_tests_properties("TownSongRun.TheSongsLetterboxComesAndAHeldKeySkipsItWithItsPrompt" PROPERTIES RUN_SERIAL TRUE)
-# Each of the save points' kills starts a new hero and the program twice.
-set_tests_properties("SaveKillAtPoints.AKillWhileSavingAtEachPointContinuesFromTheLastCompleteSave" PROPERTIES TIMEOUT 900)
+# Each round at the save points makes a new hero and starts the program twice.
+set_tests_properties("SaveKillAtPoints.AKillWhileSavingAtEachPointContinuesFromTheLastCompleteSave" PROPERTIES TIMEOUT 1800)
