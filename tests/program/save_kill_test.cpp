@@ -7,22 +7,32 @@
 //
 // KRY_KILL_ROUNDS (3 unless given) rounds from KRY_KILL_SEED (75); each
 // round prints one line. bench/save_kills.sh runs 100 of them.
+//
+// The same check at the other save points (KRY_KILL_POINT_ROUNDS, one of
+// each unless given): a quest given up on the crosscut screen, the summary's
+// save as it closes, a slot bought in the town's window, and a card moved in
+// the cards window. What the last complete save held is read from what the
+// next start shows there.
 
 #include "engine/core/files/replacing_file.h"
-#include "tests/program/launcher_driver.h"
+#include "tests/program/level_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -89,7 +99,7 @@ bool ExitPoint(const std::string& log, size_t from, int& x, int& y) {
     return x >= 60 && x < VekTest::kDriverWidth - 60 && y >= 60 && y < VekTest::kDriverHeight - 60;
 }
 
-class SaveKill : public VekTest::LauncherDriver {
+class SaveKill : public VekTest::LevelDriver {
 protected:
     std::vector<std::string> Below(bool (*match)(const std::string&)) const {
         std::vector<std::string> found;
@@ -246,6 +256,364 @@ TEST_F(SaveKill, AKillWhileSavingContinuesFromTheLastCompleteSave) {
                 completed);
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
     EXPECT_EQ(Below(IsTemporary), std::vector<std::string>{});
+}
+
+// The save points of the rounds below, by the start each round makes.
+enum class SavePoint { kCrosscut, kSummary, kTown, kCardMoved };
+
+struct SavePointCase {
+    const char* m_Name;
+    SavePoint m_Point;
+    // The settings of the hero's making; the later starts keep the report's
+    // and, at the summary, the crosscut's.
+    std::vector<std::pair<std::string, std::string>> m_Env, m_Later;
+    // The log's lines that tell the save began, each after the one before.
+    std::vector<std::string> m_Begins;
+};
+
+const SavePointCase kSavePoints[] = {
+    // A fresh hero's first game a mastering quest (the developer's
+    // settings): the crosscut's button in the way down's place gives it up,
+    // which its question confirms and the crosscut saves.
+    {"crosscut",
+     SavePoint::kCrosscut,
+     {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_QUEST", "0:2"}},
+     {{"KRY_DEV_REPORT", "1"}},
+     {"KryGameCloseConfirmFrame -> asking with ", "KryvaneGame::SaveGame"}},
+    // A fresh hero's quest done (the developer's settings): the crosscut's
+    // way down leads through the summary, whose closing saves the game.
+    {"summary",
+     SavePoint::kSummary,
+     {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_QUEST", "0"}, {"KRY_DEV_QUEST_DONE", "1"}},
+     {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}},
+     {"KrySummaryFrame -> the run's summary opens", "KryvaneGame::SaveGame"}},
+    // Back up in the town from the crosscut, the sage's page of the
+    // townspeople's window sells the bar's fourth slot: its confirmation saves.
+    {"town",
+     SavePoint::kTown,
+     {{"KRY_DEV_CROSSCUT", "1"}, {"KRY_DEV_REPORT", "1"}},
+     {{"KRY_DEV_REPORT", "1"}},
+     {"KryGUIConfirmUnlockFrame -> slot ", "KryvaneGame::SaveGame"}},
+    // The developer's card in the bar's first slot, dragged to a free one.
+    {"card moved",
+     SavePoint::kCardMoved,
+     {{"KRY_DEV_CARDS", "0"}, {"KRY_DEV_REPORT", "1"}},
+     {{"KRY_DEV_REPORT", "1"}},
+     {"KryCharacter::SerializeCardStates"}},
+};
+
+class SaveKillAtPoints : public SaveKill {
+protected:
+    // The cards window's last report after the offset: where each bar slot
+    // and each card of its panes lies (window pixels), and the card each
+    // slot holds (-1: none).
+    struct Bar {
+        std::map<int, std::pair<int, int>> m_At, m_Cards;
+        std::map<int, int> m_Holds;
+        // The slots open (a shut one lies at 0,0).
+        int Open() const {
+            int open = 0;
+            for (const auto& [slot, at] : m_At) open += at != std::pair<int, int>{0, 0};
+            return open;
+        }
+    };
+    Bar LatestBar(size_t from) const {
+        Bar bar;
+        const std::string log = Log(), marker = "KryDev -> cards window:";
+        const size_t at = log.rfind(marker);
+        if (at == std::string::npos || at < from) return bar;
+        std::istringstream line(log.substr(at, log.find('\n', at) - at));
+        std::string word;
+        int slot = -1;
+        while (line >> word) {
+            int n = 0, x = 0, y = 0;
+            std::string place;
+            if ((word == "slot" || word == "card") && line >> n >> place >> place &&
+                std::sscanf(place.c_str(), "%d,%d", &x, &y) == 2) {
+                const std::pair<int, int> at{x * VekTest::kDriverWidth / 1920, y * VekTest::kDriverWidth / 1920};
+                if (word == "card") {
+                    bar.m_Cards[n] = at;
+                    continue;
+                }
+                slot = n;
+                bar.m_At[slot] = at;
+                bar.m_Holds[slot] = -1;
+            } else if (word == "holds" && slot >= 0) {
+                line >> bar.m_Holds[slot];
+            }
+        }
+        return bar;
+    }
+    // The cards window opened in the level; its bar once reported.
+    Bar OpenTheCardsWindow(const VekTest::VirtualDisplay& display, pid_t pid, const std::string& window) {
+        const size_t mark = Mark();
+        Bar bar;
+        if (!PressUntil(display, window, "i", pid, "KryGUICardsFrame -> the cards window opens", mark)) return bar;
+        for (int wait = 0; wait < 40 && bar.m_At.size() < 2; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            bar = LatestBar(mark);
+        }
+        return bar;
+    }
+    // Every saved file of the machine gone, the settings and the logs kept:
+    // the next start makes a new hero.
+    void ForgetTheHero() {
+        std::error_code ec;
+        std::vector<fs::path> saved;
+        for (auto it = fs::recursive_directory_iterator(m_Dir.Path() / "data", ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_regular_file() && it->path().filename().string().find("kryvane_log") == std::string::npos)
+                saved.push_back(it->path());
+        for (const fs::path& path : saved) fs::remove(path, ec);
+    }
+    // Clicks there (logical pixels of the 1920 wide screen) until the log
+    // shows the text.
+    bool ClickAt(const VekTest::VirtualDisplay& display, int x, int y, const char* text) {
+        size_t mark = Mark();
+        return ClickUntil(display, m_Pid, {WindowPixel(x), WindowPixel(y)}, text, mark);
+    }
+    // From the crosscut up to the town, where the healer's window opens on a
+    // click on her and turns to the sage's page by its bookmark; the sage's
+    // slot asks its question (the window stands at 994, 152).
+    bool AskForTheSagesSlot(const VekTest::VirtualDisplay& display) {
+        const size_t from = Mark();
+        if (!ClickAt(display, 960, 27, "KryCrosscutScreen -> back up to the town") ||
+            !WaitForLog(m_Pid, "KryTownClassic -> at Town Mid, the cathedral's door at ", 20000, from))
+            return false;
+        int x = 0, y = 0;
+        // The healer not met yet stays in her house: a click brings her out.
+        const std::string house = "KryTownClassic -> at Town Mid, the house of person 0 at ";
+        const std::string log = Log();
+        if (const size_t at = log.rfind(house); at != std::string::npos && at >= from &&
+                                                std::sscanf(log.c_str() + at + house.size(), "%d %d", &x, &y) == 2 &&
+                                                !ClickAt(display, x, y, "KryTownClassic -> at Town Mid, person 0 at "))
+            return false;
+        for (int wait = 0; wait < 40 && !PersonAt(from, 0, x, y); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (!PersonAt(from, 0, x, y) || !ClickAt(display, x, y, "KryOpenNPCWindow -> the window of person 0 opens") ||
+            !ClickAt(display, 994 + 567 + 42, 152 + 33 + 200 + 42, "KryGUINPCFrame -> the page of person 2 in mode "))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        MoveTo(display, WindowPixel(994 + 299), WindowPixel(152 + 511));
+        Settle();
+        Tool(display, "click 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        return true;
+    }
+    pid_t m_Pid = -1;
+    std::string m_Window;
+};
+
+// Kills come at random moments after each point's save began; after each the
+// next start shows what the save before held, or the one the kill cut.
+TEST_F(SaveKillAtPoints, AKillWhileSavingAtEachPointContinuesFromTheLastCompleteSave) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    constexpr int kPoints = int(std::size(kSavePoints));
+    const int rounds = EnvNumber("KRY_KILL_POINT_ROUNDS", kPoints);
+    std::mt19937 random(unsigned(EnvNumber("KRY_KILL_SEED", 75)));
+    const int span = EnvNumber("KRY_KILL_SPAN", 400);
+    std::map<std::string, std::map<std::string, int>> tally;
+    // KRY_KILL_POINT names the one point to kill at, else the rounds go
+    // round the points from KRY_KILL_FIRST_POINT (0).
+    const char* only = std::getenv("KRY_KILL_POINT");
+    const int first = EnvNumber("KRY_KILL_FIRST_POINT", 0);
+    for (int round = 0; round < rounds; ++round) {
+        int index = (round + first) % kPoints;
+        for (int named = 0; only && named < kPoints; ++named)
+            if (kSavePoints[named].m_Name == std::string(only)) index = named;
+        const SavePointCase& point = kSavePoints[index];
+        SCOPED_TRACE(std::string("round ") + std::to_string(round) + " at the " + point.m_Name);
+        // These saves take some tens of milliseconds (the profile's backup
+        // first): their kills spread over a quarter of the span.
+        const int delay = int(random() % unsigned(span / 4 + 1));
+        // A new hero for each round, at the point.
+        if (round == 0) {
+            m_Pid = StartToMenu(display, point.m_Env);
+        } else {
+            ForgetTheHero();
+            ASSERT_TRUE(Restart(display, point.m_Env, m_Pid)) << Log();
+        }
+        m_Window = display.WaitForWindow("Kryvane", 10000);
+        ASSERT_FALSE(m_Window.empty());
+        SkipOpening(display, m_Pid, m_Window);
+        if (HasFatalFailure()) return;
+        // What the save before holds and what the point's save holds.
+        std::string before, after;
+        int target = -1, card = -1;
+        Bar opened;
+        if (point.m_Point == SavePoint::kCrosscut || point.m_Point == SavePoint::kSummary) {
+            size_t mark = 0;
+            ASSERT_TRUE(StartAndSetOut(display, m_Pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
+            ASSERT_TRUE(PointerOffTheCrosscut(display));
+            ASSERT_TRUE(WaitForLog(m_Pid, "KryDev -> crosscut go down at ", 60000, mark)) << Log().substr(mark);
+            const bool summary = point.m_Point == SavePoint::kSummary;
+            before = summary ? "the finished game's way down" : "the quest's button to give it up";
+            after = summary ? "the next game" : "the quest given up";
+        } else if (point.m_Point == SavePoint::kTown) {
+            size_t mark = 0;
+            ASSERT_TRUE(StartAndSetOut(display, m_Pid, "LumGameIntroPlayer -> starting kry (intro over)", mark));
+            ASSERT_TRUE(PointerOffTheCrosscut(display));
+            ASSERT_TRUE(WaitForLog(m_Pid, "KryDev -> crosscut level ", 60000, mark)) << Log().substr(mark);
+            Still(display, m_Window);
+            ASSERT_TRUE(AskForTheSagesSlot(display)) << Log().substr(mark);
+            before = "3 slots open";
+            after = "4 slots open";
+        } else {
+            ASSERT_NE(EnterLevel(display, m_Pid, "LumGameIntroPlayer -> starting kry"), std::string::npos);
+            opened = OpenTheCardsWindow(display, m_Pid, m_Window);
+            ASSERT_TRUE(opened.m_Holds.count(0) && opened.m_Holds.at(0) >= 0)
+                << "the developer's card in the first slot";
+            card = opened.m_Holds.at(0);
+            ASSERT_TRUE(opened.m_Cards.count(card)) << "the card in its pane";
+            for (const auto& [slot, holds] : opened.m_Holds)
+                if (target < 0 && holds < 0 && opened.m_At.at(slot) != std::pair<int, int>{0, 0}) target = slot;
+            ASSERT_GE(target, 0) << "a free slot";
+            before = "slot " + std::to_string(target) + " free";
+            after = "slot " + std::to_string(target) + " holds " + std::to_string(card);
+        }
+        // The kill, once the save has begun, from beside the drive.
+        const size_t from = Mark();
+        std::atomic<bool> killed{false};
+        std::atomic<size_t> began{std::string::npos};
+        std::thread killer([&, pid = m_Pid] {
+            // The log's new bytes read every millisecond.
+            const fs::path path = FindLog();
+            std::string seen;
+            size_t at = 0;
+            for (const std::string& text : point.m_Begins) {
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                size_t found = std::string::npos;
+                while ((found = seen.find(text, at)) == std::string::npos && kill(pid, 0) == 0 &&
+                       std::chrono::steady_clock::now() < end) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    std::ifstream in(path, std::ios::binary);
+                    in.seekg(std::streamoff(from + seen.size()));
+                    seen.append(std::istreambuf_iterator<char>(in), {});
+                }
+                if (found == std::string::npos) return;
+                at = found + text.size();
+            }
+            began = from + at;
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            killed = kill(pid, SIGKILL) == 0;
+        });
+        if (point.m_Point == SavePoint::kCrosscut) {
+            // The question's yes (its frame centred on the 1920 x 1200 screen).
+            if (ClickReportedUntil(display, m_Pid, from, "KryDev -> crosscut go down at ",
+                                   "KryGameCloseConfirmFrame -> asking with ")) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+                ClickAt(display, 830, 710, "KryvaneGame::SaveGame");
+            }
+        } else if (point.m_Point == SavePoint::kSummary) {
+            GoDownFromTheCrosscut(display, m_Pid, from);
+        } else if (point.m_Point == SavePoint::kTown) {
+            // The question's Ok.
+            ClickAt(display, 680 + 160, 450 + 245, "KryGUIConfirmUnlockFrame -> slot ");
+        } else {
+            // The card picked up from its pane (else from its slot) once the
+            // report shows it on the pointer, and let go over the free slot.
+            const auto [toX, toY] = opened.m_At.at(target);
+            for (const auto& [fromX, fromY] : {opened.m_Cards.at(card), opened.m_At.at(0)}) {
+                MoveTo(display, fromX, fromY);
+                Settle();
+                const size_t pressed = Mark();
+                Tool(display, "mousedown 1");
+                bool picked = false;
+                for (int wait = 0; wait < 12 && !picked; ++wait) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                    const std::string now = Log().substr(pressed);
+                    picked = now.find(" dragged " + std::to_string(card)) != std::string::npos;
+                }
+                if (!picked) {
+                    Tool(display, "mouseup 1");
+                    Settle();
+                    continue;
+                }
+                for (int step = 1; step <= 12; ++step) {
+                    MoveTo(display, fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+                }
+                Settle();
+                Tool(display, "mouseup 1");
+                break;
+            }
+        }
+        killer.join();
+        // The program's end, reaped by the drive's waits or here.
+        int status = 0;
+        if (!killed) Stop(m_Pid, SIGKILL);
+        const pid_t ended = waitpid(m_Pid, &status, 0);
+        ASSERT_TRUE(killed) << "the save did not begin\n" << Log().substr(from);
+        EXPECT_TRUE(ended == -1 || (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL));
+
+        const std::string log = Log();
+        // The cards' file takes its place as its scope closes.
+        const char* finished = point.m_Point == SavePoint::kCardMoved
+                                   ? "KryCharacter::SerializeCardStates -> Scope closed"
+                                   : "KryvaneGame::SaveGame -> Profile data saved";
+        const bool done = log.find(finished, began) != std::string::npos;
+        const char* phase = done ? "after the save" : "in the save";
+        ++tally[point.m_Name][phase];
+        const std::vector<std::string> possible =
+            done ? std::vector<std::string>{after} : std::vector<std::string>{before, after};
+
+        // The next start: what it shows of the saves.
+        ASSERT_TRUE(Restart(display, point.m_Later, m_Pid)) << Log();
+        m_Window = display.WaitForWindow("Kryvane", 10000);
+        ASSERT_FALSE(m_Window.empty());
+        SkipOpening(display, m_Pid, m_Window);
+        if (HasFatalFailure()) return;
+        std::string found;
+        if (point.m_Point == SavePoint::kCrosscut) {
+            // The hero who never entered the quest's level sets out into the
+            // town and goes on through the cathedral: the crosscut's reports
+            // show the quest's button to give it up, or no way down at all.
+            size_t mark = 0;
+            ASSERT_TRUE(SetOutFromTheMenu(display, m_Pid, "LumGameIntroPlayer -> starting kry", mark));
+            ASSERT_TRUE(ThroughTheCathedral(display, m_Pid, mark)) << Log().substr(mark);
+            ASSERT_TRUE(WaitForLog(m_Pid, "KryTownClassic -> through the cathedral", 10000, mark))
+                << Log().substr(mark);
+            // A hero's first visit shows the crosscut's intro first; then
+            // the screen reports twice a second.
+            if (WaitForLog(m_Pid, "KryCrosscutScreen -> the intro begins", 5000, mark))
+                ASSERT_TRUE(WaitForLog(m_Pid, "KryCrosscutScreen -> the intro is ", 60000, mark)) << Log().substr(mark);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+            found = Log().find("KryDev -> crosscut go down at ", mark) != std::string::npos ? before : after;
+        } else if (point.m_Point == SavePoint::kSummary) {
+            // The crosscut's reports: its way down among them, or not.
+            size_t mark = 0;
+            ASSERT_TRUE(SetOutFromTheMenu(display, m_Pid, "LumGameIntroPlayer -> starting kry", mark));
+            ASSERT_TRUE(WaitForLog(m_Pid, "KryDev -> crosscut level ", 60000, mark)) << Log().substr(mark);
+            const size_t shown = Mark();
+            ASSERT_TRUE(WaitForLog(m_Pid, "KryDev -> crosscut level ", 5000, shown)) << Log().substr(mark);
+            found = Log().find("KryDev -> crosscut go down at ", mark) != std::string::npos ? before : after;
+        } else if (point.m_Point == SavePoint::kTown) {
+            ASSERT_NE(EnterLevel(display, m_Pid, "LumGameIntroPlayer -> starting kry"), std::string::npos);
+            found = std::to_string(OpenTheCardsWindow(display, m_Pid, m_Window).Open()) + " slots open";
+        } else {
+            ASSERT_NE(EnterLevel(display, m_Pid, "LumGameIntroPlayer -> starting kry"), std::string::npos);
+            const Bar bar = OpenTheCardsWindow(display, m_Pid, m_Window);
+            if (bar.m_Holds.count(target))
+                found = bar.m_Holds.at(target) == card ? after : bar.m_Holds.at(target) < 0 ? before : "another card";
+        }
+        std::printf("round %d: %s, killed %d ms after the save began, %s; the next start found %s\n", round,
+                    point.m_Name, delay, phase, found.empty() ? "nothing it knew" : found.c_str());
+        std::fflush(stdout);
+        EXPECT_NE(std::find(possible.begin(), possible.end(), found), possible.end())
+            << "found " << found << ", not " << possible.front() << (done ? "" : " or the cut save's")
+            << "\nthe killed run from its save's beginning:\n"
+            << log.substr(std::min<size_t>(began, log.size())) << "\nthe next start:\n"
+            << Log();
+        EXPECT_EQ(Below(IsTemporary), std::vector<std::string>{});
+        EXPECT_EQ(Below(IsKeptAside), std::vector<std::string>{});
+        const std::string later = Log();
+        EXPECT_EQ(later.find("the player is told of saved files not read"), std::string::npos);
+        EXPECT_EQ(later.find("the interrupted save"), std::string::npos);
+        EXPECT_EQ(Stop(m_Pid, SIGTERM), 0);
+    }
+    for (const auto& [name, phases] : tally)
+        for (const auto& [phase, count] : phases) std::printf("%s: %d kills %s\n", name.c_str(), count, phase.c_str());
 }
 
 // The save of a death killed: the hero is struck down (KRY_DEV_DIE_AFTER),

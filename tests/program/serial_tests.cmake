@@ -23,6 +23,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughAWholeGameIntoTheNextAndBac
                      "CrosscutQuest.ItsBossStandsOnItsChamberAndHellsFiresSmokeAndCrackleBelow"
                      "CrosscutQuest.AFreshHerosFirstVisitLandsEachQuestsBossInDust"
                      "QuestLevel.TheCookFallsHisStairsOpenAndTheQuestsCompletionLeadsToTheTown"
+                     "SaveKillAtPoints.AKillWhileSavingAtEachPointContinuesFromTheLastCompleteSave"
                      PROPERTIES RUN_SERIAL TRUE)
 # The road test plays a whole game, the next game's first level, the town
 # twice, two starts and a death on the sanitizer build (about 6 minutes on a
@@ -36,3 +37,5 @@ set_tests_properties("FoundCard.AFreshWarriorTakesAFoundCardIntoTheBarAndUsesIt"
 set_tests_properties("PadTown.ThePadMovesBetweenTheTownsStopsAndAWindowsAndOpensAndClosesIt" PROPERTIES RUN_SERIAL TRUE)
 # The town's song, played in the program's window.
 set_tests_properties("TownSongRun.TheSongsLetterboxComesAndAHeldKeySkipsItWithItsPrompt" PROPERTIES RUN_SERIAL TRUE)
+# Each round at the save points makes a new hero and starts the program twice.
+set_tests_properties("SaveKillAtPoints.AKillWhileSavingAtEachPointContinuesFromTheLastCompleteSave" PROPERTIES TIMEOUT 1800)
