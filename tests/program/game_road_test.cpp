@@ -235,31 +235,13 @@ protected:
             if (const Places now = LatestPlaces(mark); now.m_Cards.count(found) && now.m_Slots.count(target))
                 places = now;
             const Point from = places.m_Cards[found], to = places.m_Slots[target];
-            MoveTo(display, int(from.m_X), int(from.m_Y));
-            Settle();
-            // The pointer stays on the card until the program has taken the
-            // press: a press and a move that come in one frame pick up what
-            // lies under the pointer's new place.
-            const size_t pressed = Mark();
-            Tool(display, "mousedown 1");
-            bool picked = false;
-            for (int wait = 0; wait < 12 && !picked; ++wait) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(250));
-                picked = LatestPlaces(pressed).m_Dragged == found;
-            }
-            if (!picked) {
-                Tool(display, "mouseup 1");
-                Settle();
+            if (!DragCard(
+                    display, int(from.m_X), int(from.m_Y), int(to.m_X), int(to.m_Y),
+                    [&](size_t pressed) { return LatestPlaces(pressed).m_Dragged == found; },
+                    [&](int step) {
+                        if (step == 10) Shot(display, window, "05b_card_dragged");
+                    }))
                 continue;
-            }
-            for (int step = 1; step <= 12; ++step) {
-                MoveTo(display, int(from.m_X + (to.m_X - from.m_X) * step / 12),
-                       int(from.m_Y + (to.m_Y - from.m_Y) * step / 12));
-                std::this_thread::sleep_for(std::chrono::milliseconds(60));
-                if (step == 10) Shot(display, window, "05b_card_dragged");
-            }
-            Settle();
-            Tool(display, "mouseup 1");
             for (int wait = 0; wait < 12 && !held; ++wait) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(250));
                 const Places now = LatestPlaces(mark);

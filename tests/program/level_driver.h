@@ -867,6 +867,37 @@ protected:
         arrival = WaitForSight(pid, at, arrived, 30000);
         ASSERT_TRUE(arrived(arrival)) << arrival.m_Values << " in " << GameShown(at) << "\n" << Log().substr(at);
     }
+    // A card pressed at (fromX, fromY), the pointer kept there until picked
+    // (given the log's mark of the press) says the program took it (a press
+    // and a move in one frame pick up what lies under the pointer's new
+    // place), then dragged in twelve steps to (toX, toY) and let go; step is
+    // told each step's number. False, the button let go, when it was not
+    // picked up.
+    bool DragCard(const VirtualDisplay& display, int fromX, int fromY, int toX, int toY,
+                  const std::function<bool(size_t)>& picked, const std::function<void(int)>& step = {}) {
+        MoveTo(display, fromX, fromY);
+        Settle();
+        const size_t pressed = Mark();
+        Tool(display, "mousedown 1");
+        bool taken = false;
+        for (int wait = 0; wait < 12 && !taken; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            taken = picked(pressed);
+        }
+        if (!taken) {
+            Tool(display, "mouseup 1");
+            Settle();
+            return false;
+        }
+        for (int i = 1; i <= 12; ++i) {
+            MoveTo(display, fromX + (toX - fromX) * i / 12, fromY + (toY - fromY) * i / 12);
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            if (step) step(i);
+        }
+        Settle();
+        Tool(display, "mouseup 1");
+        return true;
+    }
     // Clicks at the point of the 1920 x 1200 screen (again while a slow
     // program did not take it) until the log tells done after the offset.
     bool ClickLogicalUntil(const VirtualDisplay& display, pid_t pid, int x, int y, const char* done, size_t from,

@@ -514,30 +514,12 @@ TEST_F(SaveKillAtPoints, AKillWhileSavingAtEachPointContinuesFromTheLastComplete
             // The card picked up from its pane (else from its slot) once the
             // report shows it on the pointer, and let go over the free slot.
             const auto [toX, toY] = opened.m_At.at(target);
-            for (const auto& [fromX, fromY] : {opened.m_Cards.at(card), opened.m_At.at(0)}) {
-                MoveTo(display, fromX, fromY);
-                Settle();
-                const size_t pressed = Mark();
-                Tool(display, "mousedown 1");
-                bool picked = false;
-                for (int wait = 0; wait < 12 && !picked; ++wait) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-                    const std::string now = Log().substr(pressed);
-                    picked = now.find(" dragged " + std::to_string(card)) != std::string::npos;
-                }
-                if (!picked) {
-                    Tool(display, "mouseup 1");
-                    Settle();
-                    continue;
-                }
-                for (int step = 1; step <= 12; ++step) {
-                    MoveTo(display, fromX + (toX - fromX) * step / 12, fromY + (toY - fromY) * step / 12);
-                    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-                }
-                Settle();
-                Tool(display, "mouseup 1");
-                break;
-            }
+            const std::string dragged = " dragged " + std::to_string(card);
+            for (const auto& [fromX, fromY] : {opened.m_Cards.at(card), opened.m_At.at(0)})
+                if (DragCard(display, fromX, fromY, toX, toY, [&](size_t pressed) {
+                        return Log().find(dragged, pressed) != std::string::npos;
+                    }))
+                    break;
         }
         killer.join();
         // The program's end, reaped by the drive's waits or here.
