@@ -767,4 +767,4 @@ effect effects\cc_boss_dust.vek time=1.2 loops=0
 effect effects\cc_boss_fx.vek time=1 loops=-1
   poly 2 rate=7 life=0.6,1.2 vel=0,-40 spread=12,20 size=0.5,0.1 alpha=220,0.2,0.5 color=FFE0A0,FF6020 blend=add
 effect effects\cc_boss_fx_back.vek time=1 loops=-1
-  poly 1 rate=3 life=1.2,1.8 vel=0,-6 spread=4,4 size=4,5 alpha=60,0.3,0.5 color=FF9050,A040C0 blend=add
+  poly 1 burst=1 every=0.33 life=1.2,1.8 vel=0,-6 spread=4,4 size=4,5 alpha=60,0.3,0.5 color=FF9050,A040C0 blend=add
