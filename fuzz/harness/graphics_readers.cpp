@@ -92,6 +92,11 @@ void FeedSpriteTable(const uint8_t* data, size_t size) {
     RefPtr<Texture> t = SizedTexture();
     t->LoadTextureExData(file.Get());
     DrawAndExport(t.Get());
+    // The same table read for its own size, the picture not decoded.
+    Environment::Get().SetFile("textures\\fuzz_sized.png_ex", data, size);
+    RefPtr<Texture> sized(new Texture("textures\\fuzz_sized.png"));
+    if (sized->LoadSpriteTable(file.Get()))
+        for (u32 i = 0; i < sized->GetSpriteCount(); ++i) (void)sized->GetSprite(i)->Width();
 }
 
 void FeedSpriteXml(const uint8_t* data, size_t size) {

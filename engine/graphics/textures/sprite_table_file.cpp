@@ -16,6 +16,8 @@ namespace Vek {
 namespace {
 
 constexpr u32 kRecordSize = 24;
+// The largest side of a picture the sized table may stand for.
+constexpr u32 kMaxPictureSide = 1u << 16;
 
 template <class T>
 void Put(std::vector<u8>& out, T v) {
@@ -73,7 +75,11 @@ bool Texture::LoadSizedSpriteTable(File* sprites) {
     const s32 start = sprites->Tell();
     u8 version = 0;
     u32 count = 0, width = 0, height = 0;
-    if (!ReadHeader(sprites, version, count, width, height) || !width || !height) return false;
+    if (!ReadHeader(sprites, version, count, width, height)) return false;
+    // The size stands for a picture's: no more than a picture may have.
+    if (!width || !height || width > kMaxPictureSide || height > kMaxPictureSide)
+        return LogFailure(kLogError, "Texture::LoadSizedSpriteTable(%s) -> Sprite table damaged (size %u x %u)",
+                          m_Name.c_str(), width, height);
     // The size the records refer to, as the image would give it.
     m_Width = width;
     m_Height = height;

@@ -411,6 +411,23 @@ TEST_F(SpriteTable, TablesThatDoNotFitAreRefused) {
     EXPECT_EQ(m_Tex->GetSprite(1)->m_RightU, 0.75f);
 }
 
+// A table read for its own size (the picture not decoded) refuses a size no
+// picture has.
+TEST_F(SpriteTable, ASizedTableTakesItsSizeWithinAPicturesBounds) {
+    AddFile("s.png_ex", ExTable(true, 2, 16, 8, {kWhole, kB}));
+    RefPtr<Texture> t(new Texture("s.png"));
+    ASSERT_TRUE(t->LoadSpriteTable(FileOf("").Get()));
+    EXPECT_EQ(t->GetWidth(), 16u);
+    EXPECT_EQ(t->GetSpriteCount(), 2u);
+    for (const u32 side : {0u, 0x10001u, 0x80000000u}) {
+        LogCapture log;
+        AddFile("u.png_ex", ExTable(true, 2, side, side, {kWhole, kB}));
+        RefPtr<Texture> u(new Texture("u.png"));
+        EXPECT_FALSE(u->LoadSpriteTable(FileOf("").Get())) << side;
+        EXPECT_TRUE(log.Contains("Sprite table damaged")) << side;
+    }
+}
+
 // Table values out of range are brought in where they are read, so that
 // drawing and the exports compute with them safely.
 TEST_F(SpriteTable, ValuesFromFilesAreKeptInRange) {
