@@ -78,11 +78,6 @@ TEST_F(CrosscutQuest, TheQuestsPageLeadsIntoItsLevel) {
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 
-// The player's way to a mastered quest: a hero whose maze quest is done and
-// who holds golden keys (a first run's progress, saved by the game) starts
-// again without the quest setting, goes through the town onto the crosscut,
-// takes the quest's next tier in the master frame, pays its key and enters
-// its level.
 // The maze's quest under way: its boss stands on the quest's chamber. End
 // leads down to hell's bottom, where the smoke drifts over the fires and
 // their crackle swells as the view nears them.
@@ -156,6 +151,11 @@ TEST_F(CrosscutQuest, AFreshHerosFirstVisitLandsEachQuestsBossInDust) {
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 
+// The player's way to a mastered quest: a hero whose maze quest is done and
+// who holds golden keys (a first run's progress, saved by the game) starts
+// again without the quest setting, goes through the town onto the crosscut,
+// takes the quest's next tier in the master frame, pays its key and enters
+// its level.
 TEST_F(CrosscutQuest, AMasteredQuestIsTakenWithGoldenKeysAndItsLevelEntered) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
