@@ -12,10 +12,21 @@
 // (GAMEWALK): cores, resident memory and frames a second of each, and of the walk the share of
 // updates in which the hero moved and the distance he went.
 //
-//   game_start_bench [--runs N] [--idle SECONDS] [--window]
+//   game_start_bench [--runs N] [--idle SECONDS] [--window] [--select] [--screen town|crosscut]
 //
 // With --window the programs draw in a window on the X server DISPLAY names
-// (as a peer under the same server is measured) rather than offscreen.
+// (as a peer under the same server is measured) rather than offscreen. With
+// --idle the level's walk is followed by as long a span with the cards
+// window open over the level (GAMECARDS).
+//
+// With --screen town or --screen crosscut the hero does not go into a level:
+// each start presses the select screen's "enter" (the first start names the
+// fresh hero first), which sets out into the town (a hero who is in no
+// level) or, with the developer's crosscut setting, to the crosscut screen;
+// the start's GAMESTART line ends when the screen takes the player's input
+// (the town's camera at its middle, the crosscut shown), and with --idle
+// the first start stands there for the span (GAMETOWN, GAMECROSSCUT) before
+// both leave and save for the select screen as a player does.
 //
 // The tool is the program itself with a driver: started by the tool with
 // "--drive", it runs the launcher as the program does and clicks the
@@ -29,12 +40,17 @@
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_events.h"
 #include "engine/platform/app/app_main.h"
+#include "game/app/character/kry_character.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/kry_dung_ifaces.h"
 #include "game/dungeon/kry_dungeon.h"
 #include "game/hud/kry_in_game_menu.h"
+#include "game/hud/kry_gui_layer.h"
+#include "game/hud/kry_hud_windows.h"
+#include "game/screens/kry_crosscut_screen.h"
 #include "game/screens/kry_select_screen.h"
+#include "game/town/kry_town.h"
 #include "launcher/core/lum_app.h"
 #include "launcher/core/lum_startup.h"
 #include "launcher/menu/lum_pedestal.h"
@@ -74,6 +90,15 @@ constexpr const char* kIdleSpan = "GAME_START_BENCH_IDLE";
 constexpr const char* kWindow = "GAME_START_BENCH_WINDOW";
 // Set when the second start goes through the select screen.
 constexpr const char* kSelect = "GAME_START_BENCH_SELECT";
+// The screen the starts go to: "town" or "crosscut" (unset: the level).
+constexpr const char* kScreen = "GAME_START_BENCH_SCREEN";
+
+enum class Screen { kLevel, kTown, kCrosscut };
+Screen ScreenAsked() {
+    const char* screen = std::getenv(kScreen);
+    if (!screen) return Screen::kLevel;
+    return std::strcmp(screen, "crosscut") == 0 ? Screen::kCrosscut : Screen::kTown;
+}
 
 // ---- the driver, inside the program ------------------------------------
 
@@ -182,7 +207,7 @@ public:
                 }
                 // The second start may stop at the select screen, whose
                 // "enter" the driver presses once the screen takes it.
-                KryvaneGame::s_SkipToDungeon = !(m_Start == 1 && std::getenv(kSelect));
+                KryvaneGame::s_SkipToDungeon = m_Screen == Screen::kLevel && !(m_Start == 1 && std::getenv(kSelect));
                 m_Entered = false;
                 m_Click = Clock::now();
                 pedestal->OnClick(0);
@@ -206,33 +231,42 @@ public:
                     if (Vek::Root::Get()->GetInput().m_InputBlocked || KryTransitionBase::AnyRunning()) return true;
                     m_Enter = Clock::now();
                     m_Entered = true;
+                    KryvaneGame* game = KryvaneGame::Get();
                     if (KryvaneGame::s_SkipToDungeon) {
-                        if (KryvaneGame* game = KryvaneGame::Get()) game->EnterFirstLevel();
+                        if (game) game->EnterFirstLevel();
                         return true;
                     }
+                    // A fresh hero is named first, as the creation window does.
+                    if (KryCharacter* hero = game ? game->m_CurrentCharacter : nullptr; hero && !hero->IsNamed())
+                        game->CreateNamedCharacter(hero, "Bench", 1);
                     Vek::GUINotifyEvent enter(KrySelectScreenGUI::kEnter, nullptr);
                     select->OnEvent(enter);
                     return true;
                 }
-                // The level's first frame on the screen (the next draw
-                // follows its present).
-                if (!m_Marks->Get(kFirstLevelPresented, m_Start, at)) return true;
+                if (m_Screen == Screen::kLevel) {
+                    // The level's first frame on the screen (the next draw
+                    // follows its present).
+                    if (!m_Marks->Get(kFirstLevelPresented, m_Start, at)) return true;
+                } else {
+                    if (!Arrived()) return true;
+                    at = now;
+                }
                 Report(at);
                 m_State = kLeave;
                 m_Since = now;
                 return true;
             case kLeave:
                 if (now - m_Since < std::chrono::milliseconds(1500)) return true;
-                if (!m_Marks->Get(kUnfolded, m_Start, at) && now - m_Since < std::chrono::seconds(10)) return true;
+                if (m_Screen == Screen::kLevel && !m_Marks->Get(kUnfolded, m_Start, at) &&
+                    now - m_Since < std::chrono::seconds(10))
+                    return true;
                 if (m_Start == 0 && IdleSpan() > 0) {
                     m_State = kIdle;
                     m_Since = now;
                     m_IdleFrom = -1;
                     return true;
                 }
-                Key(0x1B, true);
-                m_State = kLeaving;
-                m_Since = now;
+                Leave(now);
                 return true;
             case kIdle: {
                 // Two seconds to settle, then the span.
@@ -247,10 +281,15 @@ public:
                 ++m_IdleFrames;
                 const double wall = Seconds(m_IdleStart, now);
                 if (wall < IdleSpan()) return true;
-                std::printf("GAMEIDLE cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f%s\n",
-                            (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(), m_IdleFrames / wall, wall,
-                            m_Hud.Figures().c_str());
+                static const char* const kTags[] = {"GAMEIDLE", "GAMETOWN", "GAMECROSSCUT"};
+                std::printf("%s cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f%s\n",
+                            kTags[int(m_Screen)], (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(),
+                            m_IdleFrames / wall, wall, m_Hud.Figures().c_str());
                 std::fflush(stdout);
+                if (m_Screen != Screen::kLevel) {
+                    Leave(now);
+                    return true;
+                }
                 m_State = kWalk;
                 m_Since = now;
                 m_IdleFrom = -1;
@@ -281,17 +320,44 @@ public:
                     m_Walk.WalkingShare(), m_Walk.m_Distance, m_Walk.m_Turns, m_Hud.Figures().c_str());
                 std::fflush(stdout);
                 m_Walk.Release(*this);
-                Key(0x1B, true);
-                m_State = kLeaving;
+                // The cards window over the level.
+                if (KryGUILayer* hud = KryGUILayer::Get()) hud->OpenCardsFrame();
+                m_State = kCards;
                 m_Since = now;
+                m_IdleFrom = -1;
+                return true;
+            }
+            case kCards: {
+                // A second and a half for the window to open, then the span.
+                if (now - m_Since < std::chrono::milliseconds(1500)) return true;
+                Vek::GUIFrame* cards = KryHudWindows::CardsWindow();
+                if (m_IdleFrom < 0) {
+                    if (!cards && now - m_Since < std::chrono::seconds(10)) return true;
+                    if (!cards) std::printf("game_start_bench: the cards window did not open\n");
+                    m_IdleFrom = ProcessSeconds();
+                    m_IdleStart = now;
+                    m_IdleFrames = 0;
+                    m_Hud.Mark();
+                    return true;
+                }
+                ++m_IdleFrames;
+                const double wall = Seconds(m_IdleStart, now);
+                if (wall < IdleSpan()) return true;
+                std::printf("GAMECARDS cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f open=%d%s\n",
+                            (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(), m_IdleFrames / wall, wall,
+                            cards ? 1 : 0, m_Hud.Figures().c_str());
+                std::fflush(stdout);
+                if (cards) cards->Close(false);
+                Leave(now);
                 return true;
             }
             case kLeaving:
                 Key(0x1B, false);
                 // Escape opens the in-game menu (pressed again while it does
                 // not): its leave-and-save ends the level for the select
-                // screen, whose Back ends the game.
-                if (!m_Left && KryInGameMenu::Get()) {
+                // screen, whose Back ends the game. The town and the
+                // crosscut leave and save as the menu does.
+                if (!m_Left && (KryInGameMenu::Get() || m_Screen != Screen::kLevel)) {
                     KryInGameMenu::LeaveAndSave();
                     m_Left = true;
                 } else if (!m_Left && now - m_Since > std::chrono::seconds(2)) {
@@ -320,7 +386,26 @@ public:
     }
 
 private:
-    enum State { kWaitMenu, kClick, kWaitFrame, kLeave, kIdle, kWalk, kLeaving, kDone };
+    enum State { kWaitMenu, kClick, kWaitFrame, kLeave, kIdle, kWalk, kCards, kLeaving, kDone };
+
+    // The screen asked for takes the player's input: the town's camera at
+    // its middle, the crosscut shown (its intro over).
+    bool Arrived() const {
+        if (KrySelectScreenGUI::Get() || KryTransitionBase::AnyRunning() || Vek::Root::Get()->GetInput().m_InputBlocked)
+            return false;
+        if (m_Screen == Screen::kTown) {
+            const KryTownClassic* town = KryTownClassic::Get();
+            return town && town->IsAtFrame("Town Mid");
+        }
+        const KryCrosscutScreen* crosscut = KryCrosscutScreen::Get();
+        return crosscut && crosscut->GetState() == KryCrosscutScreen::kShown;
+    }
+    // Out of the level (by Escape's menu) or the screen (at once).
+    void Leave(Clock::time_point now) {
+        if (m_Screen == Screen::kLevel) Key(0x1B, true);
+        m_State = kLeaving;
+        m_Since = now;
+    }
 
     // The hero's walk, as a player walks a level by the keys (the key
     // table's W, A, S, D, two at once for a slant): toward the next node of
@@ -523,6 +608,7 @@ private:
     }
 
     Marks* m_Marks;
+    const Screen m_Screen = ScreenAsked();
     State m_State = kWaitMenu;
     size_t m_Start = 0;
     bool m_Holding = false, m_Left = false, m_Back = false, m_TipsKey = false, m_Entered = false, m_PeakReset = false;
@@ -553,6 +639,8 @@ pid_t Launch(const fs::path& program, const fs::path& home, bool drive) {
     setenv("ALSOFT_DRIVERS", "null", 1);
     // No tutorial window holds the level's keys or draws over it.
     setenv("KRY_DEV_TUTORIALS", "0", 1);
+    // Setting out leads to the crosscut screen.
+    if (ScreenAsked() == Screen::kCrosscut) setenv("KRY_DEV_CROSSCUT", "1", 1);
     if (std::getenv(kWindow)) {
         unsetenv("SDL_VIDEODRIVER");
     } else {
@@ -601,14 +689,14 @@ std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages)
     const pid_t pid = Launch(program, home, true);
     // The stand and the walk come on top of two starts.
     const char* span = std::getenv(kIdleSpan);
-    const auto end = Clock::now() + std::chrono::seconds(180 + 2 * (span ? std::max(0, std::atoi(span)) : 0));
+    const auto end = Clock::now() + std::chrono::seconds(180 + 3 * (span ? std::max(0, std::atoi(span)) : 0));
     while (Clock::now() < end && Alive(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     if (Alive(pid)) {
         std::fprintf(stderr, "game_start_bench: the run did not finish; its log is in %s\n", home.c_str());
         Stop(pid);
     }
     const std::string out = ReadAll(home / "stdout.txt");
-    for (const char* tag : {"GAMESTART ", "GAMEIDLE ", "GAMEWALK "})
+    for (const char* tag : {"GAMESTART ", "GAMEIDLE ", "GAMEWALK ", "GAMECARDS ", "GAMETOWN ", "GAMECROSSCUT "})
         for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 1))
             lines.push_back(out.substr(at, out.find('\n', at) - at));
     if (lines.size() < 2)
@@ -646,6 +734,13 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
         // The programs the tool starts read it from their environment.
         if (std::strcmp(argv[i], "--idle") == 0) setenv(kIdleSpan, argv[i + 1], 1);
+        if (std::strcmp(argv[i], "--screen") == 0) {
+            if (std::strcmp(argv[i + 1], "town") != 0 && std::strcmp(argv[i + 1], "crosscut") != 0) {
+                std::fprintf(stderr, "game_start_bench: --screen is town or crosscut\n");
+                return 1;
+            }
+            setenv(kScreen, argv[i + 1], 1);
+        }
     }
     const fs::path self = fs::canonical("/proc/self/exe");
     const fs::path packages = fs::path(VEK_PROGRAM_FOLDER);
