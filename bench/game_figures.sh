@@ -15,9 +15,15 @@
 #     select screen (its "enter" pressed once it takes it) to the level's
 #     first frame on the screen, beside the peer from its start to its
 #     first drawn map frame (its window caught until the map shows);
-#   - standing and walking in the first level, and fighting: the program's
-#     hero walking among two dozen monsters that fight him (BUSY=1 of
-#     raster_threads.sh);
+#   - standing and walking in the first level, the cards window open over
+#     it, and fighting: the program's mage among 100 monsters, casting his
+#     spells at them (game_start_bench --fight), beside the peer's hero
+#     among 100 zombies, attacking them (PEER_FIGHT of peer_level.sh);
+#   - the town, standing at its middle (its atmosphere on), beside the
+#     peer's town map (PEER_MAP=maps/perdition_harbor.txt), and the
+#     crosscut screen, each reached through the select screen (its
+#     "enter" to the screen taking the player's input), beside the peer
+#     standing in its first map;
 #   - for each: cores per drawn frame, resident memory and its peak
 #     (VmHWM), and the fragment shader's invocations a frame (Mesa's HUD
 #     counter "ps-invocations", dumped: fragments shaded, not samples
@@ -89,8 +95,6 @@ fps=$(grep -oE 'GAMEIDLE .*' "$out/start.txt" | grep -oE 'frames_per_second=[0-9
 
 # The program and the peer on a private display of each size, one after the
 # other, with the rasteriser's default threads and with one.
-busy=(KRY_DEV_MONSTERS=402,402,405,405,203,203,303,303,503,503,403,404,401,401,401,401,402,405,502,502,209,121,103,105
-      KRY_DEV_HEALTH=999)
 side=
 runs=()
 if [ -x "$peer" ] && command -v Xvfb >/dev/null; then
@@ -106,7 +110,7 @@ if [ -x "$peer" ] && command -v Xvfb >/dev/null; then
             lp=(env -u LP_NUM_THREADS)
             [ "$threads" = default ] || lp=(env LP_NUM_THREADS="$threads")
             for ((i = 1; i <= pairs; i++)); do
-                for who in window busy peer; do
+                for who in window fight town crosscut peer peerfight peertown; do
                     hud="$out/hud-$key-$who$i"
                     mkdir -p "$hud"
                     hudenv=(DISPLAY=":$number" GALLIUM_HUD=ps-invocations GALLIUM_HUD_DUMP_DIR="$hud"
@@ -114,10 +118,16 @@ if [ -x "$peer" ] && command -v Xvfb >/dev/null; then
                     case $who in
                     window) "${lp[@]}" "${hudenv[@]}" "$build/bench/game_start_bench" --window --select --runs 1 \
                                 --idle "$idle" >"$out/$key-window$i.txt" 2>&1 || true ;;
-                    busy) "${lp[@]}" "${hudenv[@]}" "${busy[@]}" "$build/bench/game_start_bench" --window --runs 1 \
-                              --idle "$idle" >"$out/$key-busy$i.txt" 2>&1 || true ;;
+                    fight) "${lp[@]}" "${hudenv[@]}" "$build/bench/game_start_bench" --window --fight --runs 1 \
+                               --idle "$idle" >"$out/$key-fight$i.txt" 2>&1 || true ;;
+                    town | crosscut) "${lp[@]}" "${hudenv[@]}" "$build/bench/game_start_bench" --window --select \
+                                         --screen "$who" --runs 1 --idle "$idle" >"$out/$key-$who$i.txt" 2>&1 || true ;;
                     peer) "${lp[@]}" "${hudenv[@]}" bench/peer_level.sh "$peer" "$idle" 1 "$size" \
                               >"$out/$key-peer$i.txt" 2>&1 || true ;;
+                    peerfight) "${lp[@]}" "${hudenv[@]}" PEER_FIGHT=100 bench/peer_level.sh "$peer" "$idle" 1 "$size" \
+                                   >"$out/$key-peerfight$i.txt" 2>&1 || true ;;
+                    peertown) "${lp[@]}" "${hudenv[@]}" PEER_MAP=maps/perdition_harbor.txt \
+                                  bench/peer_level.sh "$peer" "$idle" 1 "$size" >"$out/$key-peertown$i.txt" 2>&1 || true ;;
                     esac
                 done
             done
@@ -168,44 +178,57 @@ for key in "${runs[@]}"; do
     echo "-- $size, rasteriser threads: $threads"
     declare -A r=()
     for ((i = 1; i <= pairs; i++)); do
-        w="$out/$key-window$i.txt" b="$out/$key-busy$i.txt" p="$out/$key-peer$i.txt"
+        w="$out/$key-window$i.txt" p="$out/$key-peer$i.txt"
         echo "  pair $i"
-        grep -oE '(GAMESTART 2|GAMEIDLE|GAMEWALK) .*' "$w" | sed 's/^/    ours: /' ||
-            echo "    ours: no figures: $(tail -3 "$w")"
-        grep -oE 'GAMEWALK .*' "$b" | sed 's/^GAMEWALK/GAMEFIGHT/; s/^/    ours: /' ||
-            echo "    ours fighting: no figures: $(tail -3 "$b")"
-        grep -oE '(PEERLOAD|PEERFIRST|PEERIDLE|PEERWALK) .*' "$p" | sed 's/^/    peer: /' ||
-            echo "    peer: no figures: $(tail -3 "$p")"
-        # name our-tag our-file peer-tag
-        for pair in "standing GAMEIDLE $w PEERIDLE" "walking GAMEWALK $w PEERWALK" "fighting GAMEWALK $b PEERIDLE"; do
+        for who in window fight town crosscut; do
+            f="$out/$key-$who$i.txt"
+            grep -oE '(GAMESTART 2|GAMEIDLE|GAMEWALK|GAMECARDS|GAMEFIGHT|GAMETOWN|GAMECROSSCUT) .*' "$f" |
+                sed "s/^/    ours ($who): /" || echo "    ours ($who): no figures: $(tail -3 "$f")"
+        done
+        for who in peer peerfight peertown; do
+            f="$out/$key-$who$i.txt"
+            grep -oE '(PEERLOAD|PEERFIRST|PEERIDLE|PEERWALK|PEERFIGHT) .*' "$f" | sed "s/^/    $who: /" ||
+                echo "    $who: no figures: $(tail -3 "$f")"
+        done
+        # name our-tag our-file peer-tag peer-file peer's-name
+        for pair in "standing GAMEIDLE window PEERIDLE peer peer" "walking GAMEWALK window PEERWALK peer peer" \
+                    "cards GAMECARDS window PEERIDLE peer peer_standing" \
+                    "fighting GAMEFIGHT fight PEERFIGHT peerfight peer_fighting" \
+                    "town GAMETOWN town PEERIDLE peertown peer's_town" \
+                    "crosscut GAMECROSSCUT crosscut PEERIDLE peer peer_standing"; do
             set -- $pair
-            name=$1
-            ours=$(ratio "$(value "$2" cores "$3")" "$(value "$2" frames_per_second "$3")")
-            theirs=$(ratio "$(value "$4" cores "$p")" "$(value "$4" frames_per_second "$p")")
+            name=$1 f="$out/$key-$3$i.txt" q="$out/$key-$5$i.txt" against=${6//_/ }
+            ours=$(ratio "$(value "$2" cores "$f")" "$(value "$2" frames_per_second "$f")")
+            theirs=$(ratio "$(value "$4" cores "$q")" "$(value "$4" frames_per_second "$q")")
             cores=$(ratio "$ours" "$theirs")
-            memory=$(ratio "$(value "$2" resident_mb "$3")" "$(value "$4" resident_mb "$p")")
-            peak=$(ratio "$(value "$2" peak_mb "$3")" "$(value "$4" peak_mb "$p")")
-            ps=$(value "$2" ps_invocations "$3") pps=$(value "$4" ps_invocations "$p")
+            memory=$(ratio "$(value "$2" resident_mb "$f")" "$(value "$4" resident_mb "$q")")
+            peak=$(ratio "$(value "$2" peak_mb "$f")" "$(value "$4" peak_mb "$q")")
+            ps=$(value "$2" ps_invocations "$f") pps=$(value "$4" ps_invocations "$q")
             pixels=$(ratio "$ps" "$(awk -v s="$size" 'BEGIN { split(s, d, "x"); print d[1] * d[2] }')")
-            against=$([ "$name" = fighting ] && echo "the peer standing" || echo "the peer")
-            echo "    $name: cores per drawn frame ${ours:-?} ours, ${theirs:-?} $against: ${cores:-?} times;" \
+            echo "    $name: cores per drawn frame ${ours:-?} ours, ${theirs:-?} the $against: ${cores:-?} times;" \
+                 "frames a second $(value "$2" frames_per_second "$f") ours, $(value "$4" frames_per_second "$q") the $against;" \
                  "resident memory ${memory:-?} times, its peak ${peak:-?} times;" \
-                 "fragments shaded a frame ${ps:-?} ours (${pixels:-?} times the view's pixels), ${pps:-?} $against"
+                 "fragments shaded a frame ${ps:-?} ours (${pixels:-?} times the view's pixels), ${pps:-?} the $against"
             r[$name-cores]+=" $cores" r[$name-memory]+=" $memory" r[$name-peak]+=" $peak" r[$name-pixels]+=" $pixels"
         done
-        g=$(value "GAMESTART 2" total "$w") e=$(value "GAMESTART 2" entered "$w")
         f=$(grep -oE 'PEERFIRST [0-9.]+' "$p" | grep -oE '[0-9.]+$' || true)
-        echo "    a later start: the pedestal's click through the select screen to the level's first frame" \
-             "${g:-?} s (its enter to that frame ${e:-?} s); the peer from its start to its first drawn map ${f:-?} s"
-        r[start-ours]+=" $g" r[start-enter]+=" $e" r[start-peer]+=" $f"
+        r[start-peer]+=" $f"
+        for who in window town crosscut; do
+            g=$(value "GAMESTART 2" total "$out/$key-$who$i.txt") e=$(value "GAMESTART 2" entered "$out/$key-$who$i.txt")
+            echo "    a later start into the $who: the pedestal's click through the select screen to the screen" \
+                 "${g:-?} s (its enter to the screen ${e:-?} s); the peer from its start to its first drawn map ${f:-?} s"
+            r[start-$who]+=" $g" r[enter-$who]+=" $e"
+        done
     done
     echo "  medians of the $pairs pairs"
-    for name in standing walking fighting; do
+    for name in standing walking cards fighting town crosscut; do
         echo "    $name: cores per drawn frame $(median ${r[$name-cores]:-}) times the peer's (goal at most 0.5);" \
              "resident memory $(median ${r[$name-memory]:-}) times, peak $(median ${r[$name-peak]:-}) times" \
              "(goal at most 1.25); fragments shaded $(median ${r[$name-pixels]:-}) times the view (goal at most 2)"
     done
-    echo "    a later start: ours $(median ${r[start-ours]:-}) s (enter to frame $(median ${r[start-enter]:-}) s)," \
-         "the peer $(median ${r[start-peer]:-}) s (goal no slower)"
+    for who in window town crosscut; do
+        echo "    a later start into the ${who/window/level}: ours $(median ${r[start-$who]:-}) s" \
+             "(enter to the screen $(median ${r[enter-$who]:-}) s), the peer $(median ${r[start-peer]:-}) s (goal no slower)"
+    done
     unset r
 done

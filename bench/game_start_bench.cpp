@@ -13,6 +13,14 @@
 // updates in which the hero moved and the distance he went.
 //
 //   game_start_bench [--runs N] [--idle SECONDS] [--window] [--select] [--screen town|crosscut]
+//                    [--session MINUTES]
+//
+// With --session (and --idle) the first start's hero walks on after the
+// cards window's span for that many minutes, the cards window open over
+// the level in the last ten seconds of each: a GAMESESSION line a minute
+// (cores per drawn frame, frames a second, resident memory) and, at the end,
+// what the resident memory and the cost of a frame grew by from the second
+// minute to the last.
 //
 // With --window the programs draw in a window on the X server DISPLAY names
 // (as a peer under the same server is measured) rather than offscreen. With
@@ -90,6 +98,8 @@ constexpr const char* kIdleSpan = "GAME_START_BENCH_IDLE";
 constexpr const char* kWindow = "GAME_START_BENCH_WINDOW";
 // Set when the second start goes through the select screen.
 constexpr const char* kSelect = "GAME_START_BENCH_SELECT";
+// The minutes of the session after the first start's spans.
+constexpr const char* kSessionMinutes = "GAME_START_BENCH_SESSION";
 // The screen the starts go to: "town" or "crosscut" (unset: the level).
 constexpr const char* kScreen = "GAME_START_BENCH_SCREEN";
 
@@ -348,6 +358,54 @@ public:
                             cards ? 1 : 0, m_Hud.Figures().c_str());
                 std::fflush(stdout);
                 if (cards) cards->Close(false);
+                if (SessionMinutes() > 0) {
+                    m_State = kSession;
+                    m_Session = {};
+                    m_Session.m_Start = m_Session.m_MinuteStart = now;
+                    m_Session.m_MinuteCpu = ProcessSeconds();
+                    m_Walk = Walk();
+                    return true;
+                }
+                Leave(now);
+                return true;
+            }
+            case kSession: {
+                // The hero walks on, and in the last ten seconds of every
+                // minute the cards window is open over the level (made and
+                // released anew each time); a line a minute.
+                Session& s = m_Session;
+                const double into = Seconds(s.m_MinuteStart, now);
+                Vek::GUIFrame* cards = KryHudWindows::CardsWindow();
+                if (into < 50.0) {
+                    m_Walk.Step(*this, now);
+                } else if (!cards && !s.m_Opened) {
+                    m_Walk.Release(*this);
+                    if (KryGUILayer* hud = KryGUILayer::Get()) hud->OpenCardsFrame();
+                    s.m_Opened = true;
+                }
+                ++s.m_Frames;
+                if (into < 60.0) return true;
+                if (cards) cards->Close(false);
+                const double cpu = ProcessSeconds();
+                const double perFrame = s.m_Frames ? (cpu - s.m_MinuteCpu) / s.m_Frames : 0.0;
+                ++s.m_Minute;
+                std::printf("GAMESESSION minute=%u cores_per_frame=%.5f frames_per_second=%.1f resident_mb=%.1f%s%s\n",
+                            s.m_Minute, perFrame, s.m_Frames / into, ResidentMb(), m_Hud.Figures().c_str(),
+                            KryDungeon::Get() ? "" : " in_level=0");
+                std::fflush(stdout);
+                // From the second minute on (the first warms the caches).
+                if (s.m_Minute == 2) s.m_FirstPerFrame = perFrame, s.m_FirstResident = ResidentMb();
+                s.m_MinuteStart = now;
+                s.m_MinuteCpu = cpu;
+                s.m_Frames = 0;
+                s.m_Opened = false;
+                if (s.m_Minute < SessionMinutes()) return true;
+                if (s.m_Minute >= 3)
+                    std::printf("GAMESESSION growth minutes=%u resident_mb=%+.1f cores_per_frame=%+.1f%%\n", s.m_Minute,
+                                ResidentMb() - s.m_FirstResident,
+                                s.m_FirstPerFrame > 0 ? 100.0 * (perFrame / s.m_FirstPerFrame - 1.0) : 0.0);
+                std::fflush(stdout);
+                m_Walk.Release(*this);
                 Leave(now);
                 return true;
             }
@@ -386,7 +444,15 @@ public:
     }
 
 private:
-    enum State { kWaitMenu, kClick, kWaitFrame, kLeave, kIdle, kWalk, kCards, kLeaving, kDone };
+    enum State { kWaitMenu, kClick, kWaitFrame, kLeave, kIdle, kWalk, kCards, kSession, kLeaving, kDone };
+
+    struct Session {
+        Clock::time_point m_Start, m_MinuteStart;
+        double m_MinuteCpu = 0, m_FirstPerFrame = 0, m_FirstResident = 0;
+        u32 m_Minute = 0, m_Frames = 0;
+        bool m_Opened = false;
+    };
+    Session m_Session;
 
     // The screen asked for takes the player's input: the town's camera at
     // its middle, the crosscut shown (its intro over).
@@ -558,6 +624,10 @@ private:
     };
     Hud m_Hud;
 
+    static u32 SessionMinutes() {
+        const char* minutes = std::getenv(kSessionMinutes);
+        return minutes ? u32(std::max(0, std::atoi(minutes))) : 0u;
+    }
     static double IdleSpan() {
         const char* span = std::getenv(kIdleSpan);
         return span ? std::atof(span) : 0.0;
@@ -689,14 +759,17 @@ std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages)
     const pid_t pid = Launch(program, home, true);
     // The stand and the walk come on top of two starts.
     const char* span = std::getenv(kIdleSpan);
-    const auto end = Clock::now() + std::chrono::seconds(180 + 3 * (span ? std::max(0, std::atoi(span)) : 0));
+    const char* session = std::getenv(kSessionMinutes);
+    const auto end = Clock::now() + std::chrono::seconds(180 + 3 * (span ? std::max(0, std::atoi(span)) : 0) +
+                                                         70 * (session ? std::max(0, std::atoi(session)) : 0));
     while (Clock::now() < end && Alive(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     if (Alive(pid)) {
         std::fprintf(stderr, "game_start_bench: the run did not finish; its log is in %s\n", home.c_str());
         Stop(pid);
     }
     const std::string out = ReadAll(home / "stdout.txt");
-    for (const char* tag : {"GAMESTART ", "GAMEIDLE ", "GAMEWALK ", "GAMECARDS ", "GAMETOWN ", "GAMECROSSCUT "})
+    for (const char* tag : {"GAMESTART ", "GAMEIDLE ", "GAMEWALK ", "GAMECARDS ", "GAMETOWN ", "GAMECROSSCUT ",
+                            "GAMESESSION "})
         for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 1))
             lines.push_back(out.substr(at, out.find('\n', at) - at));
     if (lines.size() < 2)
@@ -734,6 +807,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
         // The programs the tool starts read it from their environment.
         if (std::strcmp(argv[i], "--idle") == 0) setenv(kIdleSpan, argv[i + 1], 1);
+        if (std::strcmp(argv[i], "--session") == 0) setenv(kSessionMinutes, argv[i + 1], 1);
         if (std::strcmp(argv[i], "--screen") == 0) {
             if (std::strcmp(argv[i + 1], "town") != 0 && std::strcmp(argv[i + 1], "crosscut") != 0) {
                 std::fprintf(stderr, "game_start_bench: --screen is town or crosscut\n");
