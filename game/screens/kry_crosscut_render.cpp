@@ -7,6 +7,7 @@
 #include "engine/core/root/noise.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/draw_primitives.h"
+#include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/text/font.h"
 #include "engine/graphics/transforms.h"
@@ -143,8 +144,9 @@ bool KryCrosscutScreen::RenderCrosscut(VekTime param, f32 shift, bool withoutTop
     const f32 y = GetBackdropOffset();
     G::SetBlendMode(G::kBlendAlpha);
     G::SetTexture(nullptr);
-    // The pass without the top sheet draws the open game over the picture.
-    if (!withoutTop) G::DrawRect(0, 0, std::max(w, 1920.0f), h, 0, 0xFF000000u);
+    // The pass without the top sheet draws the open game over the picture;
+    // the full pass starts from black (a clear: no fragment is shaded).
+    if (!withoutTop) G::Clear(false, 0, 0xFF000000u);
     if (withoutTop) m_FirstChamberValid = false;
     const f32 z = GetZoom();
     G::TranslateTransform(100, 0);
