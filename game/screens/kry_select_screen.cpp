@@ -663,7 +663,8 @@ bool KrySelectScreenGUI::Render(VekTime dt) {
     const f32 w = ScreenW(), h = ScreenH();
     Vek::Graphics::SetBlendMode(1);
     // Over the town the town has drawn the heroes in its picture; without it
-    // the screen's own picture stands in, the heroes on its centre line.
+    // the screen's own picture stands in, the heroes' feet a little below its
+    // centre line.
     m_OverTown = m_TownView;
     m_TownView = false;
     if (!m_OverTown) {
@@ -672,7 +673,7 @@ bool KrySelectScreenGUI::Render(VekTime dt) {
             const f32 s = std::max(h / ph, w / pw);
             picture->DrawSprite(w / 2, h / 2, kPictureSprite, 0, s, s, 0, Vek::Color(0xFFFFFFFFu));
         }
-        RenderCharacters(true, w / 2, h * 0.5f, dt, h / 1080.0f);
+        RenderCharacters(true, w / 2, h * 0.5f + 56.0f * h / 1080.0f, dt, h / 1080.0f);
     }
     // Leaving, the bands slide apart; once left nothing is drawn.
     const f32 leave = m_LeaveCountdown;

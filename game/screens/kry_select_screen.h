@@ -138,7 +138,7 @@ class KrySelectScreenGUI : public Vek::AppObject, public Vek::SingletonEx<KrySel
     s32 m_TargetClass = 0;
     s32 m_ShownClass = 0;
     f32 m_SlideProgress = 0;
-    Vek::Point3D_f32 m_HeroBase{-510, 56, 0};
+    Vek::Point3D_f32 m_HeroBase{-510, 0, 0};
     f32 m_LoadingFade = 0;
     bool m_BlockingLatch = true;
     bool m_StartRequested = false;

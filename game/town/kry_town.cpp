@@ -321,7 +321,9 @@ Vek::Point2D_f32 KryTown::ProjectFrom(const Vek::Point3D_f32& eye, const Vek::Po
 }
 
 Vek::Point2D_f32 KryTown::GetSelectAnchorPoint() const {
-    return m_Anchor ? Project(m_Anchor->GetPosition()) : Vek::Point2D_f32();
+    if (!m_Anchor) return Vek::Point2D_f32();
+    const Vek::Point3D_f32& p = m_Anchor->GetPosition();
+    return Project({p.m_X, p.m_Y - m_Anchor->m_Height * 0.5f, p.m_Z});
 }
 
 f32 KryTown::GetSelectAnchorScale() const {

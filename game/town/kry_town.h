@@ -97,6 +97,9 @@ class KryTown : public Vek::AppObject {
     Vek::Point2D_f32 Project(const Vek::Point3D_f32& p) const { return ProjectFrom(m_Eye, p); }
     // The same seen from another eye (the camera's place, where the eye settles).
     Vek::Point2D_f32 ProjectFrom(const Vek::Point3D_f32& eye, const Vek::Point3D_f32& p) const;
+    // Where the select screen's heroes stand: the middle of the lower edge
+    // of the heroes' picture, where its trees meet the ground; and how much
+    // larger that picture shows than when the town first drew it.
     Vek::Point2D_f32 GetSelectAnchorPoint() const;
     f32 GetSelectAnchorScale() const;
     // Whether the camera has left the select screen's heroes: it flies on

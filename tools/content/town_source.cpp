@@ -13,10 +13,12 @@
 #include "tools/content/texture_source.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace VekContent {
 
@@ -46,6 +48,13 @@ struct Picture {
     bool m_Placed = false;
     f32 m_X = 0, m_Y = 0, m_Size = 1;
 };
+
+// A picture drawn where a centred one of its width and the height h stood,
+// grown upward to its own height: its foot stays where that one's was.
+Picture Raised(u32 polygon, Canvas c, s32 h) {
+    const f32 w = f32(c.Width()), top = f32(h) / 2 - f32(c.Height());
+    return {polygon, std::move(c), true, -std::floor(w / 2), top, 1};
+}
 
 // A picture that a billboard drawing at (baseX, baseY) with scale (k, -k)
 // shows at the town's rectangle from (left, top), w x h town units.
@@ -278,18 +287,35 @@ bool BuildTown(Context& ctx, const VekString& entry) {
         const s32* t = kTrees[n % 8];
         return art.Cut(kGrass, t[0], t[1], t[2], t[3], t[2] * scale / 100, t[3] * scale / 100);
     };
-    // A row of trees with fences and lamps before them.
+    // A row of whole trees with lamps before them, its foot along the
+    // picture's lower edge: the row ends with the last tree that fits in
+    // the width, and the picture is as tall as its tallest tree (at least
+    // h), a clear pixel above and beside the trees.
     auto grove = [&](s32 w, s32 h, s32 first, bool lamps) {
-        Canvas c(w, h);
-        for (s32 i = 0, x = -40; x < w; ++i) {
-            const Canvas t = tree(first + i * 3, 150 + (i * 37) % 60);
-            c.Draw(t, 0, 0, t.Width(), t.Height(), x, h - t.Height() - (i % 3) * 6, t.Width(), t.Height());
-            x += t.Width() * 2 / 3;
+        struct Standing {
+            Canvas m_Tree;
+            s32 m_X, m_Lift;
+        };
+        std::vector<Standing> row;
+        s32 height = h;
+        for (s32 i = 0, x = 1;; ++i) {
+            Canvas t = tree(first + i * 3, 150 + (i * 37) % 60);
+            if (x + t.Width() > w - 1) break;
+            const s32 lift = (i % 3) * 6, step = t.Width() * 2 / 3;
+            height = std::max(height, t.Height() + lift + 1);
+            row.push_back({std::move(t), x, lift});
+            x += step;
+        }
+        Canvas c(w, height);
+        for (const Standing& s : row) {
+            const Canvas& t = s.m_Tree;
+            c.Draw(t, 0, 0, t.Width(), t.Height(), s.m_X, height - t.Height() - s.m_Lift, t.Width(), t.Height());
         }
         if (lamps)
             for (s32 x = 60; x < w; x += 340) {
                 const Canvas lamp = Lamp();
-                c.Draw(lamp, 0, 0, lamp.Width(), lamp.Height(), x, h - lamp.Height(), lamp.Width(), lamp.Height());
+                c.Draw(lamp, 0, 0, lamp.Width(), lamp.Height(), x, height - lamp.Height(), lamp.Width(),
+                       lamp.Height());
             }
         return c;
     };
@@ -432,7 +458,7 @@ bool BuildTown(Context& ctx, const VekString& entry) {
     ok &= WritePolygonTexture(ctx, "town2",
                               {{1, hut(140, 137)},
                                {2, windows(140, 137)},
-                               {14, grove(1024, 300, 0, true)},
+                               Raised(14, grove(1024, 300, 0, true), 300),
                                {15, lampGlows(1024, 300, 60, 340, 300 - 131, 56)},
                                {16, lampGlows(1024, 300, 230, 680, 300 - 131, 40)},
                                {20, tree(0, 100)},
@@ -473,7 +499,9 @@ bool BuildTown(Context& ctx, const VekString& entry) {
                                {4, sign()},
                                {12, windows(140, 137)},
                                {13, hut(140, 137)},
-                               {15, Ground(art, 1024, 256, 3)},
+                               // The far ground, half again as wide as its
+                               // billboard: its sides lie outside every view.
+                               {15, Ground(art, 1536, 256, 3)},
                                {16, barrel(18, 24)},
                                {18, barrel(16, 22)},
                                {20, art.Cut(kHealer, 0, 0, 31, 51, 62, 102)},
@@ -542,11 +570,11 @@ bool BuildTown(Context& ctx, const VekString& entry) {
                                {2, Glow(128, 128, 0xFF80C0FFu)},
                                {17, Glow(16, 16, 0xFFFFFFFFu)}});
     ok &= WritePolygonTexture(ctx, "chsel1",
-                              {{4, grove(1024, 320, 1, false)},
+                              {Raised(4, grove(1024, 320, 1, false), 320),
                                {7, Glow(160, 160, 0xFFC0FF80u)},
                                {8, Glow(120, 120, 0xFFC0FF80u)},
                                {9, Glow(90, 90, 0xFFC0FF80u)}});
-    ok &= WritePolygonTexture(ctx, "chsel2", {{1, grove(1024, 300, 2, false)}});
+    ok &= WritePolygonTexture(ctx, "chsel2", {Raised(1, grove(1024, 300, 2, false), 300)});
     ok &= WritePolygonTexture(ctx, "chsel3", {{1, Ground(art, 1024, 128, 11)}});
     // The sky: the nebula over a blue, its tint breathing in the game.
     ok &= BuildSpriteSheetText(ctx, VekString("textures\\town\\sky.tex"),

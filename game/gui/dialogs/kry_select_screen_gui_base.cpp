@@ -74,7 +74,7 @@ Vek::RefPtr<Vek::Texture> LoadGuiTexture(const char* path) {
     return held;
 }
 
-Vek::Point3D_f32 CharacterPosition(f32 aspect) { return {aspect < 1.5f ? -430.0f : -510.0f, 56.0f, 0.0f}; }
+Vek::Point3D_f32 CharacterPosition(f32 aspect) { return {aspect < 1.5f ? -430.0f : -510.0f, 0.0f, 0.0f}; }
 
 void DrawBand(Vek::Texture* texture, bool top, Vek::AppObjectGroup& objects, VekTime dt) {
     Vek::Root* root = Vek::Root::Get();

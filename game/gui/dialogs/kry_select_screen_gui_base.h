@@ -52,7 +52,8 @@ struct SwapPlacement {
 };
 SwapPlacement PlaceSwap(f32 baseX, f32 progress);
 
-// The character stands at x -430 on screens narrower than 3:2, else -510.
+// Where the character's feet stand from the anchor the view is drawn at: x
+// -430 on screens narrower than 3:2, else -510; on the anchor's height.
 Vek::Point3D_f32 CharacterPosition(f32 aspect);
 
 // One band with its sprite mirrored about the screen's centre, then the

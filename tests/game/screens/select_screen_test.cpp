@@ -37,6 +37,7 @@
 #include "game/screens/kry_notice_frames.h"
 #include "game/screens/kry_sel_screen_char_frame.h"
 #include "game/town/kry_town.h"
+#include "game/town/kry_town_billboards.h"
 #include "launcher/core/lum_message_box.h"
 #include "tests/game/app/game_fixture.h"
 #include "tests/support/test_support.h"
@@ -644,6 +645,27 @@ TEST_F(ChooseHeroTest, AMasterOfTheGameHearsOfItBeforeSettingOut) {
     Notify(dialog, KryGameMasteredDialog::kOk);
     EXPECT_TRUE(m_Screen->m_StartRequested) << "OK starts the run";
     EXPECT_FALSE(hero->m_OptionFlags[3]) << "not shown again";
+}
+
+TEST_F(ChooseHeroTest, OverTheTownTheHeroesFeetStandWhereTheirPictureMeetsTheGround) {
+    // The town as first drawn from its "Hero" frame: its heroes' picture
+    // (a row of trees along its lower edge) shows at its own width.
+    struct SeenTown : KryTownClassic {
+        using KryTownClassic::KryTownClassic;
+        using KryTown::m_AnchorWidth;
+    };
+    Vek::RefPtr<SeenTown> town(new SeenTown("town"));
+    Vek::RefPtr<KrYTownHeroBillboard> picture(new KrYTownHeroBillboard("chsel_bill_8"));
+    picture->m_Pos = {-1500, -250, 800};
+    picture->m_Width = 4200;
+    picture->m_Height = 1310;
+    town->InsertObject(picture.Get(), KryTown::kBillboards, 1);
+    town->PostLoad();
+    const Vek::Point2D_f32 ground = town->Project({-1500, -250 - 655, 800});
+    town->m_AnchorWidth = town->Project({600, -250, 800}).m_X - town->Project({-3600, -250, 800}).m_X;
+    ASSERT_TRUE(town->UpdateSelectScreenAnchor(0.05f));
+    ASSERT_FLOAT_EQ(m_Screen->m_ViewScale, 1.0f);
+    EXPECT_NEAR(m_Screen->m_ViewY + m_Screen->m_HeroBase.m_Y * m_Screen->m_ViewScale, ground.m_Y, 0.5f);
 }
 
 TEST_F(ChooseHeroTest, OverTheTownTheHeroSetsOutIntoItAndTheScreenGoesOnceTheCameraHasLeft) {
