@@ -8,6 +8,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <condition_variable>
 #include <map>
 #include <mutex>
@@ -135,6 +136,13 @@ u32 DecodedFiles::GetFileCount() {
     Cache& c = TheCache();
     std::lock_guard<std::mutex> lock(c.m_Mutex);
     return u32(c.m_Entries.size());
+}
+
+u32 DecodedFiles::GetHeldCount() {
+    Cache& c = TheCache();
+    std::lock_guard<std::mutex> lock(c.m_Mutex);
+    return u32(std::count_if(c.m_Entries.begin(), c.m_Entries.end(),
+                             [](const auto& e) { return e.second->m_State == Entry::kDone; }));
 }
 
 File* DecodedFiles::OpenFile(const VekString& path) {

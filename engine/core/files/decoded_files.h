@@ -79,6 +79,8 @@ public:
     }
     // Files queued or decoded in the open cache (0 without a scope).
     static u32 GetFileCount();
+    // Results the open cache holds for a later Get or Take (0 without a scope).
+    static u32 GetHeldCount();
     // The last scope to close lets go of its workers and results on a thread
     // of its own; this waits until they are gone.
     static void AwaitRelease();

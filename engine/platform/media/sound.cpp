@@ -186,8 +186,9 @@ void Sound::PrepareFile(const VekString& path) {
 }
 
 bool Sound::Decode(const FileKey& key, const std::vector<u8>& bytes) {
-    // Decoded ahead by a worker, or here.
-    const auto sound = std::static_pointer_cast<const DecodedSound>(DecodedFiles::Get(&DecodeSoundFile, key, bytes));
+    // Decoded ahead by a worker, or here; the samples go once the buffer has
+    // them (another sound of the same bytes shares the buffer).
+    const auto sound = std::static_pointer_cast<const DecodedSound>(DecodedFiles::Take(&DecodeSoundFile, key, bytes));
     m_Duration = sound->m_Duration;
     if (!sound->m_Error.empty()) {
         Root::Get()->Log(kLogError, "%s", sound->m_Error.c_str());

@@ -424,6 +424,7 @@ TEST_F(SoundTest, SoundsDecodedAheadPlayTheDirectSamplesAndFailAtTheirLoadAlike)
         EXPECT_EQ(DecodedFiles::GetFileCount(), 5u);
         ahead = loadAll();
         EXPECT_EQ(DecodedFiles::GetFileCount(), 5u) << "every load took a file decoded ahead";
+        EXPECT_EQ(DecodedFiles::GetHeldCount(), 0u) << "a loaded sound's samples are in its buffer alone";
     }
     for (size_t i = 0; i < std::size(names); ++i) {
         EXPECT_EQ(ahead[i].m_Loaded, direct[i].m_Loaded) << names[i];
