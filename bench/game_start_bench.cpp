@@ -33,7 +33,8 @@
 // hero of class 2), with a bar of his attack spells, all the mana and health
 // the developer's settings give and a hundred monsters placed around him
 // (KRY_DEV_CLASS, KRY_DEV_CARDS, KRY_DEV_MANA, KRY_DEV_HERO_LEVEL,
-// KRY_DEV_HEALTH and KRY_DEV_MONSTERS, each unless the environment sets it);
+// KRY_DEV_HEALTH and KRY_DEV_MONSTERS, and KRY_DEV_SEED=7 for the same
+// level each time, each unless the environment sets it);
 // he fights for the span as a player does: the pointer on the nearest live
 // monster in sight, the attack button held and the slot key of a card that
 // can be used now pressed every fifth of a second, the slots in turn, while
@@ -848,7 +849,7 @@ std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages)
 // environment does not set them: the attack spells of his class (fire and
 // ice bolt, cold nova, lightning, frozen spear, ice blast, meteor), at a
 // hero level that can use them all; a hundred monsters of the kinds the
-// busy walk meets.
+// busy walk meets; the first game's levels of one seed.
 void SetFightDefaults() {
     static const u16 kKinds[] = {402, 402, 405, 405, 203, 203, 303, 303, 503, 503, 403, 404,
                                  401, 401, 401, 401, 402, 405, 502, 502, 209, 121, 103, 105};
@@ -861,6 +862,8 @@ void SetFightDefaults() {
     setenv("KRY_DEV_MANA", "999", 0);
     setenv("KRY_DEV_HEALTH", "999", 0);
     setenv("KRY_DEV_MONSTERS", monsters.c_str(), 0);
+    // The same level from run to run.
+    setenv("KRY_DEV_SEED", "7", 0);
 }
 
 }  // namespace

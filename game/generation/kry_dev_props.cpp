@@ -186,7 +186,7 @@ void KryDevPlaceMonsters(KryDungeonBase* dungeon) {
         return true;
     };
     // Six rings of 16 spots first; where walls take them, the floor's spots
-    // of a grid 80 units apart, nearest first, out to 4000.
+    // of a grid 80 units apart, nearest first, out to 8000.
     std::vector<Vek::Point2D_f32> spots;
     size_t next = 0;
     u32 ring = 0;
@@ -198,12 +198,12 @@ void KryDevPlaceMonsters(KryDungeonBase* dungeon) {
             placed = place(type, hero->m_X + radius * std::cos(angle), hero->m_Y + radius * std::sin(angle));
         }
         if (!placed && spots.empty()) {
-            constexpr s32 kReach = 50;
+            constexpr s32 kReach = 100;
             for (s32 gy = -kReach; gy <= kReach; ++gy)
                 for (s32 gx = -kReach; gx <= kReach; ++gx) {
                     const f32 d = 80.0f * std::sqrt(f32(gx * gx + gy * gy));
                     const f32 x = hero->m_X + 80.0f * f32(gx), y = hero->m_Y + 80.0f * f32(gy);
-                    if (d >= 620.0f && d <= 4000.0f && dungeon->IsPointOnFloor(x, y)) spots.push_back({x, y});
+                    if (d >= 620.0f && d <= 8000.0f && dungeon->IsPointOnFloor(x, y)) spots.push_back({x, y});
                 }
             std::stable_sort(spots.begin(), spots.end(), [&](const Vek::Point2D_f32& a, const Vek::Point2D_f32& b) {
                 return std::hypot(a.m_X - hero->m_X, a.m_Y - hero->m_Y) <
