@@ -39,7 +39,7 @@
 // monster in sight, the attack button held and the slot key of a card that
 // can be used now pressed every fifth of a second, the slots in turn, while
 // one is within 700 units; else he walks by the direction keys toward the
-// nearest one behind the walls. GAMEFIGHT gives the span's figures with the
+// nearest one (in sight, else behind the walls). GAMEFIGHT gives the span's figures with the
 // casts (uses of the bar's cards), the monsters alive at its end and those
 // killed during it, and the hero's health at its end.
 //
@@ -550,17 +550,24 @@ private:
     // stands above the point it is placed at), the attack button held and
     // every fifth of a second the slot key of the next card of the bar that
     // can be used now pressed for one update; while none is, the pointer on
-    // the nearest monster behind the walls and the direction keys held
-    // toward it (the hero walks the level's path that way). A cast is a
-    // card going from ready to active or recharging.
+    // the nearest monster in sight further off (or, with none, the nearest
+    // behind the walls) and the direction keys held toward it (the hero
+    // walks the level's path that way). A cast is a card going from ready
+    // to active or recharging.
     struct Fight {
         u32 m_Casts = 0, m_Alive = 0, m_AliveAtStart = 0;
         bool m_Counting = false, m_Attacking = false;
         u32 m_Pressed = 0;
         u32 m_NextSlot = 0;
         bool m_Busy[KryCharacter::kCardSlots] = {};
-        Clock::time_point m_LastKey;
+        Clock::time_point m_LastKey, m_AimedSince;
         Walk m_Walk;
+        // The monster aimed at, and those passed over until a time: one
+        // still asleep after three seconds of shots stands behind something
+        // that takes them (a pillar), and the hero walks toward it instead
+        // for four.
+        const KryDungObj* m_Aimed = nullptr;
+        std::map<const KryDungObj*, Clock::time_point> m_PassedOver;
 
         static void Point(KryDungeon* level, f32 x, f32 y) {
             const Vek::Point2D_f32 at = level->WorldToScreen(x, y);
@@ -585,6 +592,7 @@ private:
                 const f32 d = (o->m_X - hero->m_X) * (o->m_X - hero->m_X) + (o->m_Y - hero->m_Y) * (o->m_Y - hero->m_Y);
                 if (!behind || d < behindBest) behind = o, behindBest = d;
                 if (nearest && d >= best) return;
+                if (auto it = m_PassedOver.find(o); it != m_PassedOver.end() && now < it->second) return;
                 if (level->TestWallsAlongSegment(hero->GetPos(), o->GetPos(), 10.0f)) return;
                 nearest = o, best = d;
             });
@@ -599,12 +607,20 @@ private:
             }
             if (!nearest || best > 700.0f * 700.0f) {
                 Attack(driver, false);
-                if (!behind) return m_Walk.Release(driver);
-                Point(level, behind->m_X, behind->m_Y - 24.0f);
-                m_Walk.Toward(driver, behind->m_X - hero->m_X, behind->m_Y - hero->m_Y);
+                KryDungObj* goal = nearest ? nearest : behind;
+                if (!goal) return m_Walk.Release(driver);
+                Point(level, goal->m_X, goal->m_Y - 24.0f);
+                m_Walk.Toward(driver, goal->m_X - hero->m_X, goal->m_Y - hero->m_Y);
                 return;
             }
             m_Walk.Release(driver);
+            if (nearest != m_Aimed) m_Aimed = nearest, m_AimedSince = now;
+            KryIMonster* aimed = KryAs<KryIMonster>(nearest);
+            if (now - m_AimedSince > std::chrono::seconds(3) && aimed->GetState() == DMS_IDLE &&
+                !(aimed->GetMonsterFlags() & kMonsterTriggered)) {
+                m_PassedOver[nearest] = now + std::chrono::seconds(4);
+                m_Aimed = nullptr;
+            }
             Point(level, nearest->m_X, nearest->m_Y - 24.0f);
             Attack(driver, true);
             if (now - m_LastKey < std::chrono::milliseconds(200)) return;
