@@ -12,8 +12,8 @@
 // (GAMEWALK): cores, resident memory and frames a second of each, and of the walk the share of
 // updates in which the hero moved and the distance he went.
 //
-//   game_start_bench [--runs N] [--idle SECONDS] [--window] [--select] [--screen town|crosscut]
-//                    [--session MINUTES]
+//   game_start_bench [--runs N] [--idle SECONDS] [--fight SECONDS] [--window] [--select]
+//                    [--screen town|crosscut] [--session MINUTES]
 //
 // With --session (and --idle) the first start's hero walks on after the
 // cards window's span for that many minutes, the cards window open over
@@ -36,6 +36,20 @@
 // the first start stands there for the span (GAMETOWN, GAMECROSSCUT) before
 // both leave and save for the select screen as a player does.
 //
+// With --fight the first start's hero is the mage (the select screen's
+// hero of class 2), with a bar of his attack spells, all the mana and health
+// the developer's settings give and a hundred monsters placed around him
+// (KRY_DEV_CLASS, KRY_DEV_CARDS, KRY_DEV_MANA, KRY_DEV_HERO_LEVEL,
+// KRY_DEV_HEALTH and KRY_DEV_MONSTERS, and KRY_DEV_SEED=7 for the same
+// level each time, each unless the environment sets it);
+// he fights for the span as a player does: the pointer on the nearest live
+// monster in sight, the attack button held and the slot key of a card that
+// can be used now pressed every fifth of a second, the slots in turn, while
+// one is within 700 units; else he walks by the direction keys toward the
+// nearest one (in sight, else behind the walls). GAMEFIGHT gives the span's figures with the
+// casts (uses of the bar's cards), the monsters alive at its end and those
+// killed during it, and the hero's health at its end.
+//
 // The tool is the program itself with a driver: started by the tool with
 // "--drive", it runs the launcher as the program does and clicks the
 // pedestal through the launcher's own click handling once the menu shows.
@@ -48,7 +62,9 @@
 #include "engine/core/root/root.h"
 #include "engine/gui/gui_events.h"
 #include "engine/platform/app/app_main.h"
+#include "engine/platform/app/window_system.h"
 #include "game/app/character/kry_character.h"
+#include "game/cards/kry_card.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/kryvane_game.h"
 #include "game/dungeon/kry_dung_ifaces.h"
@@ -100,6 +116,8 @@ constexpr const char* kWindow = "GAME_START_BENCH_WINDOW";
 constexpr const char* kSelect = "GAME_START_BENCH_SELECT";
 // The minutes of the session after the first start's spans.
 constexpr const char* kSessionMinutes = "GAME_START_BENCH_SESSION";
+// The seconds the first start's mage fights in his level, measured.
+constexpr const char* kFightSpan = "GAME_START_BENCH_FIGHT";
 // The screen the starts go to: "town" or "crosscut" (unset: the level).
 constexpr const char* kScreen = "GAME_START_BENCH_SCREEN";
 
@@ -270,6 +288,13 @@ public:
                 if (m_Screen == Screen::kLevel && !m_Marks->Get(kUnfolded, m_Start, at) &&
                     now - m_Since < std::chrono::seconds(10))
                     return true;
+                if (m_Start == 0 && FightSpan() > 0) {
+                    m_State = kFight;
+                    m_Since = now;
+                    m_IdleFrom = -1;
+                    m_Fight = Fight();
+                    return true;
+                }
                 if (m_Start == 0 && IdleSpan() > 0) {
                     m_State = kIdle;
                     m_Since = now;
@@ -281,16 +306,8 @@ public:
             case kIdle: {
                 // Two seconds to settle, then the span.
                 if (now - m_Since < std::chrono::seconds(2)) return true;
-                if (m_IdleFrom < 0) {
-                    m_IdleFrom = ProcessSeconds();
-                    m_IdleStart = now;
-                    m_IdleFrames = 0;
-                    m_Hud.Mark();
-                    return true;
-                }
-                ++m_IdleFrames;
-                const double wall = Seconds(m_IdleStart, now);
-                if (wall < IdleSpan()) return true;
+                double wall = 0;
+                if (Spanning(now, IdleSpan(), wall)) return true;
                 static const char* const kTags[] = {"GAMEIDLE", "GAMETOWN", "GAMECROSSCUT"};
                 std::printf("%s cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f%s\n",
                             kTags[int(m_Screen)], (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(),
@@ -312,17 +329,9 @@ public:
                 // going, then the span.
                 m_Walk.Step(*this, now);
                 if (now - m_Since < std::chrono::seconds(1)) return true;
-                if (m_IdleFrom < 0) {
-                    m_IdleFrom = ProcessSeconds();
-                    m_IdleStart = now;
-                    m_IdleFrames = 0;
-                    m_Walk.Count();
-                    m_Hud.Mark();
-                    return true;
-                }
-                ++m_IdleFrames;
-                const double wall = Seconds(m_IdleStart, now);
-                if (wall < IdleSpan()) return true;
+                if (m_IdleFrom < 0) m_Walk.Count();
+                double wall = 0;
+                if (Spanning(now, IdleSpan(), wall)) return true;
                 std::printf(
                     "GAMEWALK cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f walking=%.2f "
                     "distance=%.0f turns=%u%s\n",
@@ -344,15 +353,9 @@ public:
                 if (m_IdleFrom < 0) {
                     if (!cards && now - m_Since < std::chrono::seconds(10)) return true;
                     if (!cards) std::printf("game_start_bench: the cards window did not open\n");
-                    m_IdleFrom = ProcessSeconds();
-                    m_IdleStart = now;
-                    m_IdleFrames = 0;
-                    m_Hud.Mark();
-                    return true;
                 }
-                ++m_IdleFrames;
-                const double wall = Seconds(m_IdleStart, now);
-                if (wall < IdleSpan()) return true;
+                double wall = 0;
+                if (Spanning(now, IdleSpan(), wall)) return true;
                 std::printf("GAMECARDS cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f open=%d%s\n",
                             (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(), m_IdleFrames / wall, wall,
                             cards ? 1 : 0, m_Hud.Figures().c_str());
@@ -409,6 +412,26 @@ public:
                 Leave(now);
                 return true;
             }
+            case kFight: {
+                // Two seconds into the fight (the first spells cast, the
+                // monsters woken), then the span.
+                m_Fight.Step(*this, now);
+                if (now - m_Since < std::chrono::seconds(2)) return true;
+                if (m_IdleFrom < 0) m_Fight.Count();
+                double wall = 0;
+                if (Spanning(now, FightSpan(), wall)) return true;
+                const KryCharacter* hero = KryvaneGame::Get() ? KryvaneGame::Get()->m_CurrentCharacter : nullptr;
+                std::printf(
+                    "GAMEFIGHT cores=%.3f resident_mb=%.1f frames_per_second=%.1f span=%.1f casts=%u alive=%u "
+                    "killed=%u health=%u%s\n",
+                    (ProcessSeconds() - m_IdleFrom) / wall, ResidentMb(), m_IdleFrames / wall, wall, m_Fight.m_Casts,
+                    m_Fight.m_Alive, m_Fight.m_AliveAtStart > m_Fight.m_Alive ? m_Fight.m_AliveAtStart - m_Fight.m_Alive : 0,
+                    hero ? unsigned(hero->m_HitPoints) : 0u, m_Hud.Figures().c_str());
+                std::fflush(stdout);
+                m_Fight.Release(*this);
+                Leave(now);
+                return true;
+            }
             case kLeaving:
                 Key(0x1B, false);
                 // Escape opens the in-game menu (pressed again while it does
@@ -444,7 +467,7 @@ public:
     }
 
 private:
-    enum State { kWaitMenu, kClick, kWaitFrame, kLeave, kIdle, kWalk, kCards, kSession, kLeaving, kDone };
+    enum State { kWaitMenu, kClick, kWaitFrame, kLeave, kIdle, kWalk, kCards, kFight, kSession, kLeaving, kDone };
 
     struct Session {
         Clock::time_point m_Start, m_MinuteStart;
@@ -558,8 +581,11 @@ private:
                 m_Pressed = false;
                 ++m_Turns;
             }
-            const double dx = nodes[size_t(m_Node)].m_X - hero->m_X, dy = nodes[size_t(m_Node)].m_Y - hero->m_Y;
-            // A key for each axis the way leans more than a slant's half toward.
+            Toward(driver, nodes[size_t(m_Node)].m_X - hero->m_X, nodes[size_t(m_Node)].m_Y - hero->m_Y);
+        }
+        // The keys of a way: one for each axis it leans more than a slant's
+        // half toward.
+        void Toward(Driver& driver, double dx, double dy) {
             constexpr double kSlant = 0.414;
             std::vector<u32> keys;
             if (dy < -kSlant * std::fabs(dx)) keys.push_back('W');
@@ -581,6 +607,112 @@ private:
         double WalkingShare() const { return m_Frames ? double(m_Moving) / m_Frames : 0.0; }
     };
     Walk m_Walk;
+
+    // The mage's fight, as a player fights with the pointer (the system's
+    // pointer moved, which the program reads back every frame) and the
+    // bar's keys: while a live monster is in sight (no wall between them)
+    // within 700 units, the pointer on the nearest such (at its body, which
+    // stands above the point it is placed at), the attack button held and
+    // every fifth of a second the slot key of the next card of the bar that
+    // can be used now pressed for one update; while none is, the pointer on
+    // the nearest monster in sight further off (or, with none, the nearest
+    // behind the walls) and the direction keys held toward it (the hero
+    // walks the level's path that way). A cast is a card going from ready
+    // to active or recharging.
+    struct Fight {
+        u32 m_Casts = 0, m_Alive = 0, m_AliveAtStart = 0;
+        bool m_Counting = false, m_Attacking = false;
+        u32 m_Pressed = 0;
+        u32 m_NextSlot = 0;
+        bool m_Busy[KryCharacter::kCardSlots] = {};
+        Clock::time_point m_LastKey, m_AimedSince;
+        Walk m_Walk;
+        // The monster aimed at, and those passed over until a time: one
+        // still asleep after three seconds of shots stands behind something
+        // that takes them (a pillar), and the hero walks toward it instead
+        // for four.
+        const KryDungObj* m_Aimed = nullptr;
+        std::map<const KryDungObj*, Clock::time_point> m_PassedOver;
+
+        static void Point(KryDungeon* level, f32 x, f32 y) {
+            const Vek::Point2D_f32 at = level->WorldToScreen(x, y);
+            const s32 sx = s32(std::lround(at.m_X)), sy = s32(std::lround(at.m_Y));
+            Vek::SetCursorToClientPoint(sx, sy);
+            Vek::Root::Get()->OnInputEvent(Vek::kInputCursorMove, sx, sy);
+        }
+        void Step(Driver& driver, Clock::time_point now) {
+            if (m_Pressed) driver.Key(m_Pressed, false), m_Pressed = 0;
+            KryDungeon* level = KryDungeon::Get();
+            KryDungObj* hero = level ? level->m_Player.Get() : nullptr;
+            KryvaneGame* game = KryvaneGame::Get();
+            KryCharacter* ch = game ? game->m_CurrentCharacter : nullptr;
+            if (!hero || !ch) return;
+            KryDungObj *nearest = nullptr, *behind = nullptr;
+            f32 best = 0, behindBest = 0;
+            u32 alive = 0;
+            level->ForEachObject([&](KryDungObj* o) {
+                KryIMonster* monster = KryAs<KryIMonster>(o);
+                if (!monster || o->IsDead() || !monster->IsAcceptingDamage(false)) return;
+                ++alive;
+                const f32 d = (o->m_X - hero->m_X) * (o->m_X - hero->m_X) + (o->m_Y - hero->m_Y) * (o->m_Y - hero->m_Y);
+                if (!behind || d < behindBest) behind = o, behindBest = d;
+                if (nearest && d >= best) return;
+                if (auto it = m_PassedOver.find(o); it != m_PassedOver.end() && now < it->second) return;
+                if (level->TestWallsAlongSegment(hero->GetPos(), o->GetPos(), 10.0f)) return;
+                nearest = o, best = d;
+            });
+            m_Alive = alive;
+            if (!m_Counting) m_AliveAtStart = alive;
+            // The casts: each slotted card's step from ready to used.
+            for (u32 slot = 0; slot < KryCharacter::kCardSlots; ++slot) {
+                auto* card = Vek::VekCast<KryUsableCard>(ch->m_CardSlots[slot].Get());
+                const bool busy = card && (card->IsActive() || card->GetRechargeFraction() > 0);
+                if (busy && !m_Busy[slot] && m_Counting) ++m_Casts;
+                m_Busy[slot] = busy;
+            }
+            if (!nearest || best > 700.0f * 700.0f) {
+                Attack(driver, false);
+                KryDungObj* goal = nearest ? nearest : behind;
+                if (!goal) return m_Walk.Release(driver);
+                Point(level, goal->m_X, goal->m_Y - 24.0f);
+                m_Walk.Toward(driver, goal->m_X - hero->m_X, goal->m_Y - hero->m_Y);
+                return;
+            }
+            m_Walk.Release(driver);
+            if (nearest != m_Aimed) m_Aimed = nearest, m_AimedSince = now;
+            KryIMonster* aimed = KryAs<KryIMonster>(nearest);
+            if (now - m_AimedSince > std::chrono::seconds(3) && aimed->GetState() == DMS_IDLE &&
+                !(aimed->GetMonsterFlags() & kMonsterTriggered)) {
+                m_PassedOver[nearest] = now + std::chrono::seconds(4);
+                m_Aimed = nullptr;
+            }
+            Point(level, nearest->m_X, nearest->m_Y - 24.0f);
+            Attack(driver, true);
+            if (now - m_LastKey < std::chrono::milliseconds(200)) return;
+            for (u32 n = 0; n < ch->m_OpenCardSlots && n < KryCharacter::kCardSlots; ++n) {
+                const u32 slot = (m_NextSlot + n) % std::max<u32>(1, ch->m_OpenCardSlots);
+                auto* card = Vek::VekCast<KryUsableCard>(ch->m_CardSlots[slot].Get());
+                const u8 key = 11 + slot < kKryActionCount ? game->m_KeyTable[11 + slot] : kKryUnboundKey;
+                if (!card || key == kKryUnboundKey || !card->CanUse(ch)) continue;
+                m_Pressed = key;
+                driver.Key(key, true);
+                m_LastKey = now;
+                m_NextSlot = slot + 1;
+                break;
+            }
+        }
+        void Attack(Driver& driver, bool on) {
+            if (on != m_Attacking) driver.Key(Vek::VK_RBUTTON, on);
+            m_Attacking = on;
+        }
+        void Count() { m_Counting = true; }
+        void Release(Driver& driver) {
+            Attack(driver, false);
+            m_Walk.Release(driver);
+            if (m_Pressed) driver.Key(m_Pressed, false), m_Pressed = 0;
+        }
+    };
+    Fight m_Fight;
 
     // The peak of the resident memory since the game started, and, where
     // Mesa's HUD dumps its fragment-shader invocations (GALLIUM_HUD=
@@ -628,8 +760,27 @@ private:
         const char* minutes = std::getenv(kSessionMinutes);
         return minutes ? u32(std::max(0, std::atoi(minutes))) : 0u;
     }
+    // A measured span of the given seconds: its start at the first call,
+    // its frames counted at the later ones; true until it has lasted them
+    // (wall: the seconds it lasted).
+    bool Spanning(Clock::time_point now, double seconds, double& wall) {
+        if (m_IdleFrom < 0) {
+            m_IdleFrom = ProcessSeconds();
+            m_IdleStart = now;
+            m_IdleFrames = 0;
+            m_Hud.Mark();
+            return true;
+        }
+        ++m_IdleFrames;
+        wall = Seconds(m_IdleStart, now);
+        return wall < seconds;
+    }
     static double IdleSpan() {
         const char* span = std::getenv(kIdleSpan);
+        return span ? std::atof(span) : 0.0;
+    }
+    static double FightSpan() {
+        const char* span = std::getenv(kFightSpan);
         return span ? std::atof(span) : 0.0;
     }
     // The CPU time of every thread of the program.
@@ -757,10 +908,12 @@ std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages)
     if (!AnswerSupporterOffer(settings, "game_start_bench: the first start wrote no settings")) return lines;
 
     const pid_t pid = Launch(program, home, true);
-    // The stand and the walk come on top of two starts.
+    // The stand and the walk (or the fight) come on top of two starts.
     const char* span = std::getenv(kIdleSpan);
+    const char* fight = std::getenv(kFightSpan);
     const char* session = std::getenv(kSessionMinutes);
     const auto end = Clock::now() + std::chrono::seconds(180 + 3 * (span ? std::max(0, std::atoi(span)) : 0) +
+                                                         (fight ? std::max(0, std::atoi(fight)) : 0) +
                                                          70 * (session ? std::max(0, std::atoi(session)) : 0));
     while (Clock::now() < end && Alive(pid)) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     if (Alive(pid)) {
@@ -769,7 +922,7 @@ std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages)
     }
     const std::string out = ReadAll(home / "stdout.txt");
     for (const char* tag : {"GAMESTART ", "GAMEIDLE ", "GAMEWALK ", "GAMECARDS ", "GAMETOWN ", "GAMECROSSCUT ",
-                            "GAMESESSION "})
+                            "GAMEFIGHT ", "GAMESESSION "})
         for (size_t at = out.find(tag); at != std::string::npos; at = out.find(tag, at + 1))
             lines.push_back(out.substr(at, out.find('\n', at) - at));
     if (lines.size() < 2)
@@ -777,6 +930,27 @@ std::vector<std::string> RunOnce(const fs::path& self, const fs::path& packages)
     else
         fs::remove_all(dir, ec);
     return lines;
+}
+
+// The fight's mage, his bar and the monsters around him, where the
+// environment does not set them: the attack spells of his class (fire and
+// ice bolt, cold nova, lightning, frozen spear, ice blast, meteor), at a
+// hero level that can use them all; a hundred monsters of the kinds the
+// busy walk meets; the first game's levels of one seed.
+void SetFightDefaults() {
+    static const u16 kKinds[] = {402, 402, 405, 405, 203, 203, 303, 303, 503, 503, 403, 404,
+                                 401, 401, 401, 401, 402, 405, 502, 502, 209, 121, 103, 105};
+    std::string monsters;
+    for (size_t i = 0; i < 100; ++i)
+        monsters += (i ? "," : "") + std::to_string(kKinds[i % (sizeof kKinds / sizeof *kKinds)]);
+    setenv("KRY_DEV_CLASS", "2", 0);
+    setenv("KRY_DEV_CARDS", "33,40,47,44,28,75,42", 0);
+    setenv("KRY_DEV_HERO_LEVEL", "25", 0);
+    setenv("KRY_DEV_MANA", "999", 0);
+    setenv("KRY_DEV_HEALTH", "999", 0);
+    setenv("KRY_DEV_MONSTERS", monsters.c_str(), 0);
+    // The same level from run to run.
+    setenv("KRY_DEV_SEED", "7", 0);
 }
 
 }  // namespace
@@ -808,6 +982,14 @@ int main(int argc, char** argv) {
         // The programs the tool starts read it from their environment.
         if (std::strcmp(argv[i], "--idle") == 0) setenv(kIdleSpan, argv[i + 1], 1);
         if (std::strcmp(argv[i], "--session") == 0) setenv(kSessionMinutes, argv[i + 1], 1);
+        if (std::strcmp(argv[i], "--fight") == 0) {
+            if (std::atoi(argv[i + 1]) < 1) {
+                std::fprintf(stderr, "game_start_bench: --fight is a count of seconds\n");
+                return 1;
+            }
+            setenv(kFightSpan, argv[i + 1], 1);
+            SetFightDefaults();
+        }
         if (std::strcmp(argv[i], "--screen") == 0) {
             if (std::strcmp(argv[i + 1], "town") != 0 && std::strcmp(argv[i + 1], "crosscut") != 0) {
                 std::fprintf(stderr, "game_start_bench: --screen is town or crosscut\n");

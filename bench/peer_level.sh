@@ -32,6 +32,32 @@
 # With a size (as 1280x720) the loaded starts draw at that window size
 # rather than the peer's default.
 #
+# By the environment:
+#   PEER_MAP=<map>[,x,y]   (a map file of the peer's data, as
+#                    maps/perdition_harbor.txt, the peer's town) the saved hero
+#                    stands in that map at its hero_pos (or at tile x,y)
+#                    instead of where he arrived (the save's spawn); the town's
+#                    hero_pos is its west gate, which the walk's leg to the
+#                    left leaves by (maps/perdition_harbor.txt,20,18 stands in
+#                    its middle)
+#   PEER_FIGHT=<n>   (1 to 999) the hero fights n zombies instead of standing
+#                    and walking: a mod of the run's own (under its data
+#                    folder, listed in its config folder's mods.txt) holds a
+#                    copy of the map (PEER_MAP's, or the save's) with an enemy
+#                    group of n zombies (category "zombie") round the hero's
+#                    place, where the save puts him; the save's hero is made
+#                    level 20 (the experience of the peer's table) with his
+#                    stat points spent (physical 30, mental 30, offense 20,
+#                    defense 24) so that he lives through the span. He
+#                    attacks as a player does with the pointer: the main
+#                    button held down beside him, the pointer going round
+#                    him where the zombies crowd (an eighth of a turn each
+#                    half second), and every three seconds the second button
+#                    held for one (his fireballs) instead. Its line is
+#                      PEERFIGHT cores=... resident_mb=... frames_per_second=... foes=n
+#                    and with PEER_SHOTS a screenshot of the fight's middle
+#                    is kept there.
+#
 #   bench/peer_level.sh [peer] [span seconds] [runs] [size]
 #                                              (default /usr/games/flare, 20, 3, 640x480)
 set -euo pipefail
@@ -41,6 +67,15 @@ runs="${3:-3}"
 size="${4:-}"
 if [ -n "$size" ] && ! [[ "$size" =~ ^[0-9]+x[0-9]+$ ]]; then
     echo "peer_level: the size is WIDTHxHEIGHT, as 1280x720" >&2
+    exit 1
+fi
+fight="${PEER_FIGHT:-}"
+if [ -n "$fight" ] && ! [[ "$fight" =~ ^[1-9][0-9]{0,2}$ ]]; then
+    echo "peer_level: PEER_FIGHT is a count of zombies from 1 to 999" >&2
+    exit 1
+fi
+if [ -n "${PEER_MAP:-}" ] && { ! [[ "$PEER_MAP" =~ ^[A-Za-z0-9_/.-]+\.txt(,[0-9]+,[0-9]+)?$ ]] || [[ "$PEER_MAP" == *..* ]]; }; then
+    echo "peer_level: PEER_MAP names a map file of the peer's data and maybe a tile, as maps/perdition_harbor.txt,20,18" >&2
     exit 1
 fi
 if [ -z "${DISPLAY:-}" ]; then
@@ -118,6 +153,59 @@ if [ -n "$size" ]; then
     sed -i "s/^resolution_w=.*/resolution_w=${size%x*}/; s/^resolution_h=.*/resolution_h=${size#*x}/" "$settings"
 fi
 
+# The peer's data folder and its active mods, as its log of the start that
+# saved names them; a data file is the last active mod's that holds it.
+log="$XDG_CONFIG_HOME/flare/flare_log.txt"
+data=$(sed -n "s/^INFO: main: PATH_DATA = '\(.*\)'$/\1/p" "$log" 2>/dev/null | tail -1)
+mods=$(sed -n 's/^INFO: Active mods: //p' "$log" 2>/dev/null | tail -1 | sed 's/ ([^)]*)//g; s/,/ /g')
+data_file() {
+    local mod found=
+    for mod in $mods; do [ -f "$data/mods/$mod/$1" ] && found="$data/mods/$mod/$1"; done
+    echo "$found"
+}
+avatar="$save/avatar.txt"
+# The map the hero starts in, and his place there: "map,x,y" as the save's spawn.
+spawn=$(sed -n 's/^spawn=//p' "$avatar" | head -1)
+if [ -n "${PEER_MAP:-}" ]; then
+    file=$(data_file "${PEER_MAP%%,*}")
+    pos=$([ -n "$file" ] && awk -F= '/^\[header\]/ { h = 1; next } /^\[/ { h = 0 }
+                                    h && $1 == "hero_pos" { print $2; exit }' "$file" || true)
+    if ! [[ "$pos" =~ ^[0-9]+,[0-9]+$ ]]; then
+        echo "peer_level: no map ${PEER_MAP%%,*} with a hero_pos in the peer's data (${data:-not found}, mods: ${mods:-none})" >&2
+        exit 1
+    fi
+    [[ "$PEER_MAP" != *,* ]] || pos=${PEER_MAP#*,}
+    spawn="${PEER_MAP%%,*},$pos"
+fi
+if ! [[ "$spawn" =~ ^([A-Za-z0-9_/.-]+\.txt),([0-9]+),([0-9]+)$ ]]; then
+    echo "peer_level: the save's spawn \"$spawn\" is not a map and a place" >&2
+    exit 1
+fi
+x=${BASH_REMATCH[2]} y=${BASH_REMATCH[3]}
+where="${spawn%%,*}"
+if [ -n "$fight" ]; then
+    # The map copied into a mod of the run's own, n zombies round the hero.
+    file=$(data_file "${spawn%%,*}")
+    table=$(data_file engine/xp_table.txt)
+    xp=$([ -n "$table" ] && sed -n 's/^level=20,\([0-9][0-9]*\)$/\1/p' "$table" | head -1 || true)
+    if [ -z "$file" ] || [ -z "$xp" ]; then
+        echo "peer_level: the peer's data lacks ${spawn%%,*} or its experience table's level 20" >&2
+        exit 1
+    fi
+    # A square that holds them some four tiles each, the hero at its middle.
+    half=$(awk -v n="$fight" 'BEGIN { printf "%d", int(sqrt(4 * n) / 2) + 3 }')
+    fightmod="$XDG_DATA_HOME/flare/mods/bench_fight"
+    mkdir -p "$fightmod/maps"
+    printf 'description=The bench'"'"'s fight\ngame=flare-game\nversion=1.0\n' >"$fightmod/settings.txt"
+    { cat "$file"; printf '\n[enemy]\ntype=enemy\nlocation=%d,%d,%d,%d\ncategory=zombie\nlevel=1,3\nnumber=%d,%d\n' \
+        $((x > half ? x - half : 0)) $((y > half ? y - half : 0)) $((2 * half + 1)) $((2 * half + 1)) "$fight" "$fight"
+    } >"$fightmod/maps/bench_fight.txt"
+    { for mod in $mods; do [ "$mod" = default ] || echo "$mod"; done; echo bench_fight; } >"$XDG_CONFIG_HOME/flare/mods.txt"
+    spawn="maps/bench_fight.txt,$x,$y"
+    sed -i "s/^xp=.*/xp=$xp/; s/^build=.*/build=30,30,20,24/" "$avatar"
+fi
+sed -i "s#^spawn=.*#spawn=$spawn#" "$avatar"
+
 cpu() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 # The loaded starts count their frames through Mesa's own frame counter,
 # one line a second (beside whatever counters GALLIUM_HUD already names),
@@ -132,10 +220,11 @@ frames() { [ -f "$hud/fps" ] && wc -l <"$hud/fps" || echo 0; }
 span() {
     local seconds=$1 label=$2 key= next=0 k=0 kb=0 n=0 c0 w0 l0 c1 w1 l1 end
     shift 2
-    local keys=("$@")
+    local keys=("$@") tick=0 button=
     c0=$(cpu "$pid"); w0=$(date +%s.%N); l0=$(frames)
     end=$((SECONDS + seconds))
     while [ $SECONDS -lt $end ]; do
+        [ "$label" = PEERFIGHT ] && fight_step "$tick" && tick=$((tick + 1))
         if [ ${#keys[@]} -gt 0 ] && [ $SECONDS -ge $next ]; then
             [ -n "$key" ] && xdotool keyup "$key"
             leg "$k"
@@ -148,6 +237,7 @@ span() {
         sleep 0.25
     done
     [ -n "$key" ] && xdotool keyup "$key" && leg "$k"
+    [ -z "$button" ] || xdotool mouseup "$button"
     c1=$(cpu "$pid"); w1=$(date +%s.%N); l1=$(frames)
     # The frame counter's lines of the span, one a second.
     fps=$(if [ "$l1" -gt "$l0" ]; then sed -n "$((l0 + 1)),${l1}p" "$hud/fps" | awk '{ s += $1 } END { printf "%.1f", s / NR }'; else echo 0; fi)
@@ -159,10 +249,11 @@ span() {
     fi
     awk -v c0="$c0" -v c1="$c1" -v w0="$w0" -v w1="$w1" -v tick="$(getconf CLK_TCK)" -v kb="$kb" -v n="$n" \
         -v run="$run" -v label="$label" -v fps="$fps" -v legs="$k" -v moved="$moved" -v ps="$ps" \
+        -v foes="$([ "$label" = PEERFIGHT ] && echo " foes=$fight" || true)" \
         -v peak="$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")" 'BEGIN {
-        printf "  run %d: %s cores=%.3f resident_mb=%.1f frames_per_second=%s span=%.1f%s peak_mb=%.1f%s\n", run, label,
+        printf "  run %d: %s cores=%.3f resident_mb=%.1f frames_per_second=%s span=%.1f%s%s peak_mb=%.1f%s\n", run, label,
                (c1 - c0) / tick / (w1 - w0), kb / n / 1024, fps, w1 - w0,
-               (legs > 0 ? sprintf(" legs=%d moved=%d", legs, moved) : ""), peak / 1024, ps }'
+               (legs > 0 ? sprintf(" legs=%d moved=%d", legs, moved) : ""), foes, peak / 1024, ps }'
 }
 # The poller of the first drawn map frame (see PEERFIRST): pid, log, start time.
 cat >"$dir/first_map.py" <<'PY'
@@ -201,6 +292,25 @@ while time.time() < end:
         sys.exit(0)
 sys.exit(1)
 PY
+# fight_step n: the n-th quarter second of the fight (see PEER_FIGHT): the
+# pointer beside the hero, an eighth of a turn on every second step (the
+# view's middle is his place; a zombie's body stands some 12 pixels above
+# its feet), the main button held, the second one in the last second of
+# every three; the view caught once halfway (fight.png). Sets button to the
+# one held.
+fight_step() {
+    local held=1
+    [ $(($1 % 12)) -ge 8 ] && held=3
+    read -r px py < <(awk -v d=$(($1 / 2 % 8)) -v w="$width" -v h="$height" \
+        'BEGIN { a = d * 3.14159265 / 4; printf "%d %d\n", w / 2 + 56 * cos(a), h / 2 - 12 + 28 * sin(a) }')
+    xdotool mousemove --window "$window" "$px" "$py"
+    if [ "$held" != "$button" ]; then
+        [ -z "$button" ] || xdotool mouseup "$button"
+        xdotool mousedown "$held"
+        button=$held
+    fi
+    [ -f "$dir/fight.png" ] || [ $SECONDS -lt "$halfway" ] || import -window "$window" "$dir/fight.png" 2>/dev/null || true
+}
 # leg n: after the n-th key of a walk (from 0, nothing yet held), the view
 # is caught; a leg in which a tenth of it changed counts as walked (the
 # view follows the hero).
@@ -216,7 +326,7 @@ leg() {
         'BEGIN { exit !(c + 0 > all / 10) }' && moved=$((moved + 1))
     return 0
 }
-echo "peer_level: $peer in its first map at ${size:-its default size}, loaded from a save ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
+echo "peer_level: $peer in $where${fight:+ among $fight zombies} at ${size:-its default size}, loaded from a save ($(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg))"
 export GALLIUM_HUD="${GALLIUM_HUD:+$GALLIUM_HUD,}fps" GALLIUM_HUD_DUMP_DIR="$hud" GALLIUM_HUD_PERIOD="${GALLIUM_HUD_PERIOD:-1}"
 export GALLIUM_HUD_VISIBLE="${GALLIUM_HUD_VISIBLE:-false}"
 for run in $(seq 1 "$runs"); do
@@ -238,6 +348,16 @@ for run in $(seq 1 "$runs"); do
     sleep 5
     awk -v t0="$t0" -v t1="$t1" -v run="$run" 'BEGIN { printf "  run %d: PEERLOAD %.3f\n", run, t1 - t0 }'
     [ -z "${first:-}" ] || echo "  run $run: PEERFIRST $first"
+    if [ -n "$fight" ]; then
+        read -r width height < <(xdotool getwindowgeometry --shell "$window" |
+            awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }')
+        rm -f "$dir/fight.png"
+        halfway=$((SECONDS + span / 2))
+        span "$span" PEERFIGHT
+        stop
+        [ -z "${PEER_SHOTS:-}" ] || cp "$dir/fight.png" "$PEER_SHOTS/peer_fight_$run.png" 2>/dev/null || true
+        continue
+    fi
     span "$span" PEERIDLE
     shot="$dir/shot_$run.png"
     import -window "$window" "$shot" 2>/dev/null || true

@@ -18,6 +18,7 @@
 #include "game/app/character/kry_card_interface.h"
 #include "game/app/character/kry_character.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -167,30 +168,55 @@ void KryDevPlaceMonsters(KryDungeonBase* dungeon) {
         p = *end ? end + 1 : end;
     }
     Vek::RandomEngine random(2);
+    u32 count = 0;
+    // Beyond a monster's wake-up reach of the hero's start (520), asleep
+    // until the hero comes near; none on another's spot.
+    auto place = [&](u16 type, f32 x, f32 y) {
+        if (!dungeon->IsPointOnFloor(x, y) || dungeon->TestWallsInRadius(x, y, 40.0f) ||
+            dungeon->FindObjectInRadius(0, x, y, 60.0f))
+            return false;
+        Vek::RefPtr<KryMonsterObj> monster(new KryMonsterObj());
+        // A boss at its first stage.
+        const s32 level = IsBossNumber(type) ? 1 : 0;
+        monster->Init(type, u8(random.Next() & 0x0F), random, 0, false, level, -100, false, x, y);
+        if (!dungeon->AddObject(monster.Get(), false)) return false;
+        monster->MapGenNotify(nullptr, dungeon, -1);
+        Vek::Log(Vek::kLogInfo, "KRY_DEV_MONSTERS: monster type %u placed at %.0f, %.0f", u32(type), f64(x), f64(y));
+        ++count;
+        return true;
+    };
+    // Six rings of 16 spots first; where walls take them, the floor's spots
+    // of a grid 80 units apart, nearest first, out to 8000.
+    std::vector<Vek::Point2D_f32> spots;
+    size_t next = 0;
     u32 ring = 0;
     for (u16 type : types) {
         bool placed = false;
-        // Beyond a monster's wake-up reach of the hero's start (520), asleep
-        // until the hero comes near; none on another's spot.
         for (u32 attempt = 0; attempt < 96 && !placed; ++attempt, ++ring) {
             const f32 radius = 620.0f + 60.0f * f32(attempt / 16);
             const f32 angle = f32(ring % 16) * 0.3926991f + 0.1f * f32(attempt / 16);
-            const f32 x = hero->m_X + radius * std::cos(angle), y = hero->m_Y + radius * std::sin(angle);
-            if (!dungeon->IsPointOnFloor(x, y) || dungeon->TestWallsInRadius(x, y, 40.0f) ||
-                dungeon->FindObjectInRadius(0, x, y, 60.0f))
-                continue;
-            Vek::RefPtr<KryMonsterObj> monster(new KryMonsterObj());
-            // A boss at its first stage.
-            const s32 level = IsBossNumber(type) ? 1 : 0;
-            monster->Init(type, u8(random.Next() & 0x0F), random, 0, false, level, -100, false, x, y);
-            if (!dungeon->AddObject(monster.Get(), false)) break;
-            monster->MapGenNotify(nullptr, dungeon, -1);
-            Vek::Log(Vek::kLogInfo, "KRY_DEV_MONSTERS: monster type %u placed at %.0f, %.0f", u32(type), f64(x),
-                     f64(y));
-            placed = true;
+            placed = place(type, hero->m_X + radius * std::cos(angle), hero->m_Y + radius * std::sin(angle));
+        }
+        if (!placed && spots.empty()) {
+            constexpr s32 kReach = 100;
+            for (s32 gy = -kReach; gy <= kReach; ++gy)
+                for (s32 gx = -kReach; gx <= kReach; ++gx) {
+                    const f32 d = 80.0f * std::sqrt(f32(gx * gx + gy * gy));
+                    const f32 x = hero->m_X + 80.0f * f32(gx), y = hero->m_Y + 80.0f * f32(gy);
+                    if (d >= 620.0f && d <= 8000.0f && dungeon->IsPointOnFloor(x, y)) spots.push_back({x, y});
+                }
+            std::stable_sort(spots.begin(), spots.end(), [&](const Vek::Point2D_f32& a, const Vek::Point2D_f32& b) {
+                return std::hypot(a.m_X - hero->m_X, a.m_Y - hero->m_Y) <
+                       std::hypot(b.m_X - hero->m_X, b.m_Y - hero->m_Y);
+            });
+        }
+        while (!placed && next < spots.size()) {
+            placed = place(type, spots[next].m_X, spots[next].m_Y);
+            ++next;
         }
         if (!placed) Vek::Log(Vek::kLogWarning, "KRY_DEV_MONSTERS: monster type %u found no floor near the hero", u32(type));
     }
+    Vek::Log(Vek::kLogInfo, "KRY_DEV_MONSTERS: %u of %u monsters placed", count, u32(types.size()));
 }
 
 void KryDevStealCards(KryDungeonBase* dungeon) {
