@@ -2,7 +2,8 @@
 // the other program tests go without them): the scroll of the maze's
 // tutorial lies where the start room's ways meet, taking it opens the full-screen
 // tutorial, the level stands still while it is open, and Escape closes it
-// and lets the level go on. VEK_PROGRAM_SHOTS keeps the pictures.
+// and lets the level go on; the pause menu pages through every full-screen
+// tutorial. VEK_PROGRAM_SHOTS keeps the pictures.
 
 #include "tests/program/level_driver.h"
 
@@ -63,6 +64,42 @@ TEST_F(TutorialRun, AFreshHeroTakesTheMazesScrollAsHeSetsOutAndReadsItsTutorial)
     EXPECT_FALSE(after.Find("KryTutorialObj", p)) << "the scroll taken is gone";
     Pause(1000);
     KeepPicture(display.Capture(window), "tutorial_closed");
+    EXPECT_EQ(Stop(pid, SIGTERM), 0);
+}
+
+// The pause menu's tutorials button opens the first full-screen tutorial and
+// its next button pages through the others, 100 to 134, each page reading
+// its pictures.
+TEST_F(TutorialRun, ThePauseMenuPagesThroughEveryTutorial) {
+    VekTest::VirtualDisplay display("1280x800x24");
+    if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
+    const pid_t pid = StartToMenu(display, {{"KRY_DEV_REPORT", "1"}, {"KRY_DEV_SEED", "1"}});
+    const std::string window = display.WaitForWindow("Kryvane", 10000);
+    ASSERT_FALSE(window.empty());
+    SkipOpening(display, pid, window);
+    ASSERT_FALSE(HasFatalFailure());
+    size_t mark = EnterLevel(display, pid, "LumGameIntroPlayer -> starting kry (intro over)");
+    ASSERT_NE(mark, std::string::npos);
+    Pause(1500);
+    ASSERT_TRUE(PressUntil(display, window, "Escape", pid, "KryGUILayer -> the in-game menu opens", mark));
+    Pause(800);
+    // The pause menu (420 x 580) stands centred on the 1920 x 1200 screen,
+    // its tutorials button sixth; the pages' next button at the top right.
+    ASSERT_TRUE(ClickLogicalUntil(display, pid, 960, 787, "KryTutorial -> tutorial 100 opens", mark))
+        << Log().substr(mark);
+    for (int id = 100; id <= 134; ++id) {
+        Pause(id == 100 ? 2000 : 900);
+        KeepPicture(display.Capture(window), "tutorial_page_" + std::to_string(id));
+        MoveTo(display, WindowPixel(1500), WindowPixel(103));
+        Settle();
+        Tool(display, "click 1");
+    }
+    // Each page read its first section's picture, and nothing went wrong.
+    const std::string log = Log();
+    for (int id = 100; id <= 134; ++id)
+        EXPECT_NE(log.find("File Opened: textures\\tut\\" + std::to_string(id) + "_0.tex", mark), std::string::npos)
+            << "tutorial " << id;
+    EXPECT_EQ(log.find(" - E. ", mark), std::string::npos) << log.substr(mark);
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 

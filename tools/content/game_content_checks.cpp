@@ -32,17 +32,25 @@ bool IsMountedFile(const VekString& path) {
 bool StagedSheet::Has(u32 n) const { return m_Texture && m_Texture->GetSprite(n); }
 
 bool StagedSheet::Shows(u32 n) const {
+    const Canvas picture = Picture(n);
+    for (s32 y = 0; y < picture.Height(); ++y)
+        for (s32 x = 0; x < picture.Width(); ++x)
+            if ((picture.At(x, y) >> 24) > 16) return true;
+    return false;
+}
+
+Canvas StagedSheet::Picture(u32 n) const {
     const Vek::SpriteEntry* e = m_Texture ? m_Texture->GetSprite(n) : nullptr;
-    if (!e) return false;
+    if (!e) return Canvas();
     const s32 x0 = s32(std::lround(e->m_LeftU * f32(m_Atlas.Width())));
     const s32 y0 = s32(std::lround(e->m_TopV * f32(m_Atlas.Height())));
-    for (s32 j = 0; j < s32(e->Height()); ++j)
-        for (s32 i = 0; i < s32(e->Width()); ++i) {
+    Canvas picture(s32(e->Width()), s32(e->Height()));
+    for (s32 j = 0; j < picture.Height(); ++j)
+        for (s32 i = 0; i < picture.Width(); ++i) {
             const s32 x = x0 + i, y = y0 + j;
-            if (x >= 0 && y >= 0 && x < m_Atlas.Width() && y < m_Atlas.Height() && (m_Atlas.At(x, y) >> 24) > 16)
-                return true;
+            if (x >= 0 && y >= 0 && x < m_Atlas.Width() && y < m_Atlas.Height()) picture.Set(i, j, m_Atlas.At(x, y));
         }
-    return false;
+    return picture;
 }
 
 bool ReadStagedSheet(Context& ctx, const VekString& sheet, StagedSheet& out) {
@@ -277,6 +285,35 @@ bool CheckBossNames(Context& ctx) {
         if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
         if (!keys.count("boss_" + id + "_name"))
             ok = ctx.Error(bosses + ", boss " + id, "has no text boss_" + id + "_name in the string files of this package");
+    }
+    return ok;
+}
+
+bool CheckTutorialPictures(Context& ctx) {
+    static constexpr const char kFolder[] = "textures\\tut\\";
+    constexpr size_t kFolderLength = sizeof kFolder - 1;
+    std::vector<std::pair<VekString, Canvas>> seen;
+    bool ok = true;
+    for (const VekString& entry : ctx.Entries()) {
+        if (entry.size() < kFolderLength + 4 || entry.compare(0, kFolderLength, kFolder) != 0 ||
+            entry.compare(entry.size() - 4, 4, ".tex") != 0)
+            continue;
+        StagedSheet sheet;
+        if (!ReadStagedSheet(ctx, entry, sheet)) {
+            ok = false;
+            continue;
+        }
+        if (!sheet.Shows(1)) {
+            ok = ctx.Error(entry, "shows no picture as its sprite 1");
+            continue;
+        }
+        Canvas picture = sheet.Picture(1);
+        const auto same = std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.second == picture; });
+        if (same != seen.end())
+            ok = ctx.Error(entry, "shows the same picture as " + same->first +
+                                      ": each tutorial section has a picture of its own subject");
+        else
+            seen.emplace_back(entry, std::move(picture));
     }
     return ok;
 }

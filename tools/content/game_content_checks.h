@@ -23,6 +23,8 @@ struct StagedSheet {
     // transparent).
     bool Has(u32 n) const;
     bool Shows(u32 n) const;
+    // The pixels of sprite n (empty when the table lacks it).
+    Canvas Picture(u32 n) const;
 };
 // False, with an error naming the sheet, when its picture or sprite table
 // cannot be read back.
@@ -62,6 +64,12 @@ bool CheckCardFacesAndTexts(Context& ctx);
 // bar's title) in the string files of a package that holds the game's common
 // strings.
 bool CheckBossNames(Context& ctx);
+
+// Every picture of the paged tutorials that the package makes
+// ("textures\\tut\\ID_SECTION.tex") shows its sprite 1, and no two of them
+// show the same picture: each section has one of its own subject. A failure
+// names the sheets.
+bool CheckTutorialPictures(Context& ctx);
 
 // Each category of the level's sound set has at least one of its files
 // among the package's entries; a failure names the category and its files.

@@ -336,6 +336,7 @@ bool BuildPackage(const PackageJob& job) {
     CheckMonsterSkills(ctx);
     CheckCardFacesAndTexts(ctx);
     CheckBossNames(ctx);
+    CheckTutorialPictures(ctx);
     ctx.RunDeferred();
     root->RemoveObject(stage, Vek::kRootPackages);
     for (const std::string& problem : TakeLoggedProblems()) ctx.Error(manifest.string(), "logged: " + problem);

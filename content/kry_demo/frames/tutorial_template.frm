@@ -1,8 +1,10 @@
 # The full-screen tutorial ("frames\tutorial_template.proto_frm"), laid out
 # for 1920 x 1080: the title with the counter of the tutorials paged
 # through, back (event 7) and next (event 9), up to three sections of a
-# picture ("pic" with its "params") over a text, the close button (event 1)
-# with the skip-all box, and the notes of the hardcore and casual modes.
+# picture ("pic" with its "params": a plain frame without the boxed style's
+# title band, which would cross the picture, and no paper over it) over a
+# text, the close button (event 1) with the skip-all box, and the notes of
+# the hardcore and casual modes.
 frame "tutorial_template"
 Size = 1920, 1080
 Fade Background = 1
@@ -59,6 +61,8 @@ widget GUIWidget "tut_0"
     Block input = 0
     Close on ESC = 0
     widget KryGUIFrameParam "params"
+      Frame style = 2
+      Paper treatment = 0
     end
   end
   widget GUITextWidget "txt"
@@ -80,6 +84,8 @@ widget GUIWidget "tut_1"
     Block input = 0
     Close on ESC = 0
     widget KryGUIFrameParam "params"
+      Frame style = 2
+      Paper treatment = 0
     end
   end
   widget GUITextWidget "txt"
@@ -101,6 +107,8 @@ widget GUIWidget "tut_2"
     Block input = 0
     Close on ESC = 0
     widget KryGUIFrameParam "params"
+      Frame style = 2
+      Paper treatment = 0
     end
   end
   widget GUITextWidget "txt"

@@ -239,6 +239,8 @@ bool KryFlexiLevel::EnterGame() {
     KryvaneGame* gameRoot = KryvaneGame::Get();
     KryCharacter* character = gameRoot ? gameRoot->m_CurrentCharacter : nullptr;
     const bool visited = IsVisited();
+    // Back through the town portal, into the level it was cast in.
+    const bool throughPortal = character && character->m_LevelState == 4;
     // The tileset comes first: the pictures and sounds its pieces load
     // decode on the workers while the game saves.
     KryBalansTileset* balance = game->GetBalanceTileset();
@@ -416,7 +418,9 @@ bool KryFlexiLevel::EnterGame() {
             if (Vek::Object* select = hud->FindObject(VekString(), cls, VEK_GROUP_MULTIPLE))
                 hud->RemoveObject(select, VEK_GROUP_MULTIPLE);
         if (hooks.m_SetHudHidden) hooks.m_SetHudHidden(false, 0.0f);
-        if (hooks.m_SetHudRevealTimer) hooks.m_SetHudRevealTimer(-2.0f);
+        // The counters come in a while after a level opens; back through the
+        // portal, the ones the town showed stay as they are.
+        if (hooks.m_SetHudRevealTimer && !throughPortal) hooks.m_SetHudRevealTimer(-2.0f);
     }
     if (hooks.m_LowerBarShow) hooks.m_LowerBarShow(0.0f);
     if (g_EntryHooks.m_HideGameProgressBar) g_EntryHooks.m_HideGameProgressBar();

@@ -29,6 +29,9 @@ namespace {
 using namespace KryCardWidgetUtil;
 
 constexpr f32 kPi = 3.14159265358979f;
+// The light a hovered card takes, added over its face: grey, so that the
+// face keeps its own colours (a coloured light turns a red vial purple).
+constexpr u32 kHoverLight = 0x646464;
 
 f32 EaseInOut(f32 t) { return KryCardWidget::EaseInOutQuad2(t); }
 
@@ -63,7 +66,7 @@ void KryCardWidget::DrawHoverGlow(const Vek::Point3D_f32& offset, bool fromSlot,
     if (!m_Texture) return;
     KryCardWidget* dragged = Dragged();
     const bool selected = Selected() == this;
-    u32 colour = 0xff6464ff;
+    u32 colour = 0xff000000 | kHoverLight;
     if ((dragged && dragged != this && m_Location == kLocationBar) || (selected && m_Location != kLocationIdentify))
         colour = 0xff64ff64;
     if (m_Unaffordable) colour = 0xffff6464;
@@ -420,7 +423,7 @@ void KryCardWidget::DrawCardFace(const Vek::Point3D_f32& offset, f32 alpha) {
         if (MouseOrPadMode()) {
             Vek::Graphics::SetBlendMode(2);
             m_Texture->DrawSprite(offset.m_X - 1, offset.m_Y - 3, 424, 0, 2, 2, 0,
-                                  Argb(WithAlpha(0x646464, std::floor(255 * m_Highlight))));
+                                  Argb(WithAlpha(kHoverLight, std::floor(255 * m_Highlight))));
             Vek::Graphics::SetBlendMode(1);
         }
     } else {

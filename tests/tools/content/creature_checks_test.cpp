@@ -205,6 +205,27 @@ TEST_F(CreatureChecks, TheGossipTableNamesOnlyPicturesAndVoicesThatExist) {
               "");
 }
 
+// The paged tutorials' pictures: one shared by two sections, or one that
+// shows nothing, fails the package naming the sheet; pictures of their own pass.
+TEST_F(CreatureChecks, EveryTutorialSectionShowsAPictureOfItsOwn) {
+    auto picture = [&](const char* name, const char* layers) {
+        m_Dir.Write(std::string("content/") + name, std::string("width 64\ncount 2\n1  16 12 8 6 : ") + layers + "\n");
+    };
+    picture("scroll.sprites", "fill FF3A2C1C | at 4 4 8 4 fill FFE8D8B0");
+    picture("goblin.sprites", "fill FF2A2418 | at 6 2 4 8 ellipse FF60A040");
+    picture("empty.sprites", "fill 00000000");
+    const std::string base = "sheet textures\\tut\\100_0.tex scroll.sprites\nsheet textures\\tut\\100_1.tex goblin.sprites\n";
+    EXPECT_EQ(BuildFails(base), "");
+    const std::string shared = BuildFails(base + "sheet textures\\tut\\107_0.tex goblin.sprites\n");
+    EXPECT_NE(shared.find("textures\\tut\\107_0.tex: shows the same picture as textures\\tut\\100_1.tex"),
+              std::string::npos)
+        << shared;
+    const std::string blank = BuildFails(base + "sheet textures\\tut\\105_1.tex empty.sprites\n");
+    EXPECT_NE(blank.find("textures\\tut\\105_1.tex: shows no picture"), std::string::npos) << blank;
+    // The same picture elsewhere than among the tutorials' is no fault.
+    EXPECT_EQ(BuildFails(base + "sheet textures\\gossip_0.tex goblin.sprites\n"), "");
+}
+
 // A monster built from the art's zombie in a package of its own, with the
 // effects its hierarchy shows: it loads back and passes the creature checks;
 // a monster table that names a hierarchy the package lacks fails it, naming

@@ -6,6 +6,7 @@
 #include "engine/core/files/file.h"
 #include "engine/gui/base/tooltip_system.h"
 #include "game/app/character/kry_character.h"
+#include "game/app/kry_game_hooks.h"
 #include "game/app/kry_transitions.h"
 #include "game/app/levels/kry_level_entry_hooks.h"
 #include "game/dungeon/kry_dungeon.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -89,6 +91,9 @@ protected:
     }
 
     static inline int s_Regenerated = 0;
+    // The HUD layer the level entry reaches, and the counters' reveal times it set.
+    static inline Vek::AppObject* s_HudLayer = nullptr;
+    static inline std::vector<f32> s_Reveals;
     LumApp* m_App = nullptr;
     KryCharacter* m_Hero = nullptr;
 };
@@ -128,6 +133,28 @@ TEST_F(LevelEntryTest, ALevelIsGeneratedThenReadBackFromItsFile) {
     EXPECT_EQ(Dungeon()->m_Templates.size(), tiles);
     EXPECT_EQ(Dungeon()->m_MapGenParams.m_Seed, params.m_Seed);
     EXPECT_EQ(s_Regenerated, 0) << "a loaded level is not marked made anew";
+}
+
+// A level opened brings the HUD's counters in after a while; the hero back
+// through the town portal keeps the counters the town showed.
+TEST_F(LevelEntryTest, ThePortalsReturnKeepsTheHudsCountersShown) {
+    Vek::RefPtr<Vek::AppObject> layer(new Vek::AppObject(VekString("hud")));
+    s_HudLayer = layer.Get();
+    s_Reveals.clear();
+    KryGameHooks& hooks = KryGetGameHooks();
+    const KryGameHooks saved = hooks;
+    hooks.m_HudLayer = [] { return s_HudLayer; };
+    hooks.m_SetHudRevealTimer = [](f32 seconds) { s_Reveals.push_back(seconds); };
+    ASSERT_TRUE(Level(0)->EnterGame());
+    EXPECT_EQ(s_Reveals, std::vector<f32>{-2.0f}) << "a level opened";
+    Leave();
+    m_Hero->m_LevelState = 4;
+    s_Reveals.clear();
+    ASSERT_TRUE(Level(0)->EnterGame());
+    EXPECT_TRUE(s_Reveals.empty()) << "back through the portal";
+    EXPECT_EQ(m_Hero->m_LevelState, 3);
+    hooks = saved;
+    s_HudLayer = nullptr;
 }
 
 TEST_F(LevelEntryTest, AFileThatCannotBeUsedGivesANewLevel) {
