@@ -5,6 +5,7 @@
 #include "engine/core/root/noise.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
+#include "engine/graphics/frame.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/transforms.h"
 #include "engine/particles/particle_io.h"
@@ -560,10 +561,34 @@ bool KryTown::Render(VekTime dt) {
     std::vector<Vek::RefPtr<KryTownEffectObj>> effects(m_Effects.Members().begin(), m_Effects.Members().end());
     std::stable_sort(effects.begin(), effects.end(),
                      [](const auto& a, const auto& b) { return a->m_Position.m_Z > b->m_Position.m_Z; });
+    // A nearer billboard that covers the view below a row with opaque
+    // texels hides what is drawn before it there: each billboard is cut to
+    // above the highest such row of the billboards drawn after it (not
+    // while the camera rolls).
+    const f32 screenH = f32(root->GetScreenHeight());
+    m_CoverRows.assign(m_DrawList.size(), screenH);
+    if (!(m_RollShake && sx != 0)) {
+        const Vek::Point3D_f32 eye(ex, ey, m_Eye.m_Z);
+        f32 cover = screenH;
+        for (size_t i = 0; i < m_DrawList.size(); ++i) {
+            m_CoverRows[i] = cover;
+            cover = std::min(cover, m_DrawList[i]->OpaqueViewTop(eye));
+        }
+    }
     auto next = effects.begin();
     for (auto it = m_DrawList.rbegin(); it != m_DrawList.rend(); ++it) {
         for (; next != effects.end() && (*next)->m_Position.m_Z > (*it)->GetPosition().m_Z; ++next) (*next)->Render(dt);
+        const f32 cover = m_CoverRows[size_t(m_DrawList.rend() - it) - 1];
+        if (cover < screenH) {
+            // The 3D clip rectangle is in the viewport's pixels.
+            const Vek::ScreenRect vp = G::GetViewport();
+            const f32 rows = std::ceil(cover * f32(vp.m_Bottom - vp.m_Top) / screenH) + 1;
+            const Vek::ClipRect above{f32(vp.m_Left), f32(vp.m_Top), f32(vp.m_Right),
+                                      f32(vp.m_Top) + std::max(rows, 1.0f)};
+            G::SetClipRect(&above);
+        }
         (*it)->Render(dt);
+        if (cover < screenH) G::SetClipRect(nullptr);
     }
     for (; next != effects.end(); ++next) (*next)->Render(dt);
     G::SetTextureCombineMode(1);

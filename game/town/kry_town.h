@@ -265,6 +265,9 @@ protected:
     f32 m_TalkFade = 0;
     void DuckMusic(bool talking, f32 dt);
     std::vector<KrYTownBillboard*> m_DrawList;
+    // For each of the draw list: the window row below which nearer
+    // billboards cover the view.
+    std::vector<f32> m_CoverRows;
     void InitAtmosphere();
     void UpdateAtmosphere(f32 dt);
     // The winter's crows sing the whole song, one note an update at most.

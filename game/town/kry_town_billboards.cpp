@@ -6,6 +6,7 @@
 #include "engine/core/root/random.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/batch.h"
+#include "engine/graphics/device_texture.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/textures/polygon_texture_manager.h"
 #include "engine/graphics/textures/texture_manager.h"
@@ -238,6 +239,7 @@ void KrYTownBillboard::DrawCrowsFront(f32 s) {
 void KrYTownBillboard::SetPolygonTexture(const VekString& path) {
     m_TexturePath = path;
     m_Texture = nullptr;
+    m_OpaqueFrom.clear();
     if (path.empty()) return;
     if (Vek::PolygonTextureManager* manager = Vek::PolygonTextureManager::Get()) {
         m_Texture = manager->GetResource(path, true);
@@ -276,6 +278,7 @@ void KrYTownBillboard::PostLoad() {
 
 void KrYTownBillboard::AddLayer(s32 polygon, bool glow, u8 light, bool hidden, const char* file, f32 scale) {
     m_Layers.push_back({polygon, glow, scale, u8(std::min<u8>(light, 4)), hidden});
+    m_OpaqueFrom.clear();
     const VekString path = VekString(kPolyFolder) + file;
     if (!m_Texture || m_TexturePath != path) SetPolygonTexture(path);
 }
@@ -288,6 +291,7 @@ void KrYTownBillboard::SetupLayers() {
 
 void KrYTownBillboard::InitFromFrames() {
     m_Layers.clear();
+    m_OpaqueFrom.clear();
     SetupLayers();
     KryTownBillboardFrame* first = nullptr;
     for (KryTownBillboardFrame* f : GetFrames()) {
@@ -388,6 +392,63 @@ bool KrYTownBillboard::CursorIn(const Vek::Point2D_f32& a, const Vek::Point2D_f3
     const f32 x = f32(input.m_CursorX), y = f32(input.m_CursorY);
     return x >= std::min(p.m_X, q.m_X) && x <= std::max(p.m_X, q.m_X) && y >= std::min(p.m_Y, q.m_Y) &&
            y <= std::max(p.m_Y, q.m_Y);
+}
+
+s32 KrYTownBillboard::OpaqueRowsFrom(Vek::PolygonTexture& texture, u32 n) {
+    const Vek::PolygonTexture::Polygon* p = texture.GetPolygon(n);
+    Vek::Texture* image = texture.GetTexture();
+    if (!p || !image || !image->GetDeviceTexture() || p->m_MaxX <= p->m_MinX || p->m_MaxY <= p->m_MinY) return -1;
+    const s32 w = p->m_MaxX - p->m_MinX, h = p->m_MaxY - p->m_MinY;
+    const f32 tw = f32(texture.GetWidth()), th = f32(texture.GetHeight());
+    for (const Vek::PolygonTexture::Vertex& v : p->m_Vertices)
+        if (std::abs(v.m_U * tw - f32(p->m_MinX + v.m_X)) > 0.01f ||
+            std::abs(v.m_V * th - f32(p->m_MinY + v.m_Y)) > 0.01f)
+            return -1;
+    Vek::PixelBuffer pixels{u32(w), u32(h)};
+    if (pixels.Empty() ||
+        !G::CopyImageFromTexture(pixels, image->GetDeviceTexture(), p->m_MinX, p->m_MinY, u32(w), u32(h)))
+        return -1;
+    s32 from = h;
+    for (; from > 0; --from) {
+        const u32* row = &pixels.m_Pixels[size_t(from - 1) * size_t(w)];
+        if (!std::all_of(row, row + w, [](u32 c) { return c >> 24 == 0xFF; })) break;
+    }
+    // The triangles must draw the band: its points, every few texels and on
+    // its edges, lie on them.
+    constexpr s32 kStep = 4;
+    for (s32 y = from; y < h + kStep; y += kStep)
+        for (s32 x = 0; x < w + kStep; x += kStep)
+            if (from < h && !texture.IsPointInPoly(n, std::min(x, w), std::min(y, h), f32(p->m_HalfWidth),
+                                                   f32(p->m_HalfHeight), 0, 1, 1))
+                return h;
+    return from;
+}
+
+f32 KrYTownBillboard::OpaqueViewTop(const Vek::Point3D_f32& eye) const {
+    const f32 w = f32(Vek::Root::Get()->GetScreenWidth()), h = f32(Vek::Root::Get()->GetScreenHeight());
+    if (!m_Town || !m_RenderOn || !m_Texture || m_Town->m_Clipping || GetClass() != StaticGetClass() ||
+        m_Pos.m_Z - eye.m_Z < 1.0f)
+        return h;
+    m_OpaqueFrom.resize(m_Layers.size(), -2);
+    f32 top = h;
+    for (size_t i = 0; i < m_Layers.size(); ++i) {
+        const Layer& layer = m_Layers[i];
+        if (layer.m_Hidden || layer.m_Glow || layer.m_Polygon < 0) continue;
+        if (m_OpaqueFrom[i] == -2) m_OpaqueFrom[i] = OpaqueRowsFrom(*m_Texture, u32(layer.m_Polygon));
+        const Vek::PolygonTexture::Polygon* p = m_Texture->GetPolygon(u32(layer.m_Polygon));
+        if (m_OpaqueFrom[i] < 0 || !p || m_OpaqueFrom[i] >= p->m_MaxY - p->m_MinY) continue;
+        // Drawn at the billboard's place, scaled by k and mirrored upright;
+        // a row more for the linear filter's reach.
+        const f32 k = layer.m_Scale * ArtScale();
+        const f32 left = m_Pos.m_X - f32(p->m_HalfWidth) * k;
+        const f32 right = m_Pos.m_X + f32(p->m_MaxX - p->m_MinX - p->m_HalfWidth) * k;
+        const f32 upper = m_Pos.m_Y - f32(m_OpaqueFrom[i] + 1 - p->m_HalfHeight) * k;
+        const f32 lower = m_Pos.m_Y - f32(p->m_MaxY - p->m_MinY - p->m_HalfHeight) * k;
+        const Vek::Point2D_f32 a = m_Town->ProjectFrom(eye, {left, upper, m_Pos.m_Z});
+        const Vek::Point2D_f32 b = m_Town->ProjectFrom(eye, {right, lower, m_Pos.m_Z});
+        if (a.m_X <= 0 && b.m_X >= w && b.m_Y >= h && std::isfinite(a.m_Y)) top = std::min(top, std::ceil(a.m_Y) + 1);
+    }
+    return std::max(top, 0.0f);
 }
 
 u32 KrYTownBillboard::FogVertexColor() const {

@@ -106,6 +106,16 @@ class KrYTownBillboard : public Vek::DynGroupHelper<Vek::Object> {
     // Whether the window point lies in the rectangle of two town corners at
     // the billboard's depth (offsets from the billboard's position).
     bool CursorIn(const Vek::Point2D_f32& a, const Vek::Point2D_f32& b) const;
+    // The window row from which a layer of the billboard, seen from the eye,
+    // covers the whole view down to its bottom with opaque texels: what is
+    // drawn behind the billboard below it is never seen. The window height
+    // when no layer covers so (only plain billboards do, in the town's
+    // drawing without clip planes).
+    f32 OpaqueViewTop(const Vek::Point3D_f32& eye) const;
+    // The first texel row of polygon n from which every row down to its
+    // bottom is opaque and drawn by its triangles; its height when none is,
+    // or -1 when the polygon's vertices are not texels of its rectangle.
+    static s32 OpaqueRowsFrom(Vek::PolygonTexture& texture, u32 n);
 
     Vek::Point3D_f32 m_Pos;
     f32 m_Width = 0, m_Height = 0;
@@ -127,6 +137,8 @@ protected:
 
     Vek::StdListDynGroup<KryTownBillboardFrame> m_FrameGroup;
     std::vector<Layer> m_Layers;
+    // Each layer's OpaqueRowsFrom, read at its first need (-2 not read yet).
+    mutable std::vector<s32> m_OpaqueFrom;
     std::vector<std::unique_ptr<KryTownCrow>> m_Crows;
     Vek::RefPtr<Vek::PolygonTexture> m_Texture;
     VekString m_TexturePath;

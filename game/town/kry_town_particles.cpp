@@ -164,9 +164,13 @@ bool KrYTownParticleBillboard::Update(VekTime dt, f32 t) {
 bool KrYTownParticleBillboard::Render(VekTime dt) {
     if (!m_RenderOn || !m_Town) return true;
     G::SetAlphaTest(false, 5);
+    // The particles leave the billboard's clip planes but keep the town's
+    // clip rectangle.
+    Vek::ClipRect townClip;
+    const bool clipped = G::GetClipRect(&townClip);
     const bool r = KrYTownBillboard::Render(dt);
     G::FlushBatch(false);
-    G::SetClipRect(nullptr);
+    G::SetClipRect(clipped ? &townClip : nullptr);
     G::SetPrimitiveKind(0);
     if (m_Instance && m_Pos.m_Z > m_Town->GetCameraPosition().m_Z - kDrawnBehind) m_Instance->Render(dt);
     G::SetAlphaTest(true, 5);

@@ -338,4 +338,41 @@ Canvas Canvas::Decode(const std::string& bytes) {
     return c;
 }
 
+std::vector<PixelRect> DrawnRects(const Canvas& c, s32 cell) {
+    const s32 w = c.Width(), h = c.Height(), cols = (w + cell - 1) / cell, rows = (h + cell - 1) / cell;
+    std::vector<u8> marked(size_t(cols) * size_t(rows), 0);
+    for (s32 y = 0; y < h; ++y)
+        for (s32 x = 0; x < w; ++x) {
+            if ((c.At(x, y) >> 24) == 0) continue;
+            for (s32 ny = std::max(y - 1, 0); ny <= std::min(y + 1, h - 1); ++ny)
+                for (s32 nx = std::max(x - 1, 0); nx <= std::min(x + 1, w - 1); ++nx)
+                    marked[size_t(ny / cell) * size_t(cols) + size_t(nx / cell)] = 1;
+        }
+    std::vector<PixelRect> rects;
+    std::vector<size_t> open;  // rects that end at the row above
+    for (s32 r = 0; r < rows; ++r) {
+        std::vector<size_t> now;
+        for (s32 k = 0; k < cols;) {
+            if (!marked[size_t(r) * size_t(cols) + size_t(k)]) {
+                ++k;
+                continue;
+            }
+            const s32 from = k;
+            while (k < cols && marked[size_t(r) * size_t(cols) + size_t(k)]) ++k;
+            const s32 x0 = from * cell, x1 = std::min(k * cell, w), y1 = std::min((r + 1) * cell, h);
+            auto joined = std::find_if(open.begin(), open.end(),
+                                       [&](size_t i) { return rects[i].m_X0 == x0 && rects[i].m_X1 == x1; });
+            if (joined != open.end()) {
+                rects[*joined].m_Y1 = y1;
+                now.push_back(*joined);
+            } else {
+                rects.push_back({x0, r * cell, x1, y1});
+                now.push_back(rects.size() - 1);
+            }
+        }
+        open = std::move(now);
+    }
+    return rects;
+}
+
 }  // namespace VekContent

@@ -82,6 +82,18 @@ private:
     std::vector<u32> m_Pixels;
 };
 
+// A rectangle of a picture's pixels, from (x0, y0) to (x1, y1) exclusive.
+struct PixelRect {
+    s32 m_X0, m_Y0, m_X1, m_Y1;
+};
+
+// The parts of a picture that a quad drawing it must cover: cells of `cell`
+// pixels holding a texel within one of a texel with alpha (the linear
+// filter's reach), runs of a row joined and equal runs of the next rows
+// joined to them. A fragment outside them samples nothing but clear
+// texels, so drawing only them shows the same picture with fewer fragments.
+std::vector<PixelRect> DrawnRects(const Canvas& c, s32 cell);
+
 // The colour with its alpha scaled by factor.
 u32 WithAlpha(u32 color, f32 factor);
 // Channel-wise mix of two colours, t in 0..1.

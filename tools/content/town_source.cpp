@@ -4,6 +4,7 @@
 
 #include "engine/core/files/basic_serializator.h"
 #include "engine/core/files/vector_file.h"
+#include "engine/graphics/textures/polygon_texture.h"
 #include "engine/particles/effect_manager.h"
 #include "game/town/kry_town.h"
 #include "game/town/kry_town_billboards.h"
@@ -47,6 +48,9 @@ struct Picture {
     Canvas m_Canvas;
     bool m_Placed = false;
     f32 m_X = 0, m_Y = 0, m_Size = 1;
+    // Hit-tested by its shape (the clouds over the moon): keeps the whole
+    // rectangle rather than only its drawn parts.
+    bool m_Whole = false;
 };
 
 // A picture drawn where a centred one of its width and the height h stood,
@@ -136,18 +140,35 @@ bool WritePolygonTexture(Context& ctx, const std::string& name, std::vector<Pict
         const Picture* placed = p.m_Picture && p.m_Picture->m_Placed ? p.m_Picture : nullptr;
         for (s32 v : {p.m_X, p.m_Y, p.m_X + p.m_W, p.m_Y + p.m_H, placed ? 0 : p.m_W / 2, placed ? 0 : p.m_H / 2})
             put(u16(v));
-        put(u32(6));
-        const s32 corner[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
-        for (const auto& c : corner) {
-            if (placed) {
-                put(s32(placed->m_X + f32(c[0] * p.m_W) * placed->m_Size));
-                put(s32(placed->m_Y + f32(c[1] * p.m_H) * placed->m_Size));
-            } else {
-                put(s32(c[0] * p.m_W));
-                put(s32(c[1] * p.m_H));
+        // The whole rectangle's corners in polygon units; a part's corners
+        // lie on whole units outside its pixels, their texture coordinates
+        // on the whole rectangle's mapping.
+        const s32 left = placed ? s32(placed->m_X) : 0, top = placed ? s32(placed->m_Y) : 0;
+        const s32 right = placed ? s32(placed->m_X + f32(p.m_W) * placed->m_Size) : p.m_W;
+        const s32 bottom = placed ? s32(placed->m_Y + f32(p.m_H) * placed->m_Size) : p.m_H;
+        std::vector<PixelRect> parts = {{0, 0, p.m_W, p.m_H}};
+        if (p.m_Picture && !p.m_Picture->m_Whole && right > left && bottom > top)
+            for (s32 cell = 16; cell <= 1024; cell *= 2)
+                if ((parts = DrawnRects(p.m_Picture->m_Canvas, cell)).size() * 6 <= Vek::PolygonTexture::kMaxVertices)
+                    break;
+        put(u32(parts.size() * 6));
+        auto unit = [](s32 from, s32 to, s32 pixels, s32 px, bool up) {
+            const f64 at = f64(from) + f64(px) * f64(to - from) / f64(pixels);
+            return std::clamp(s32(up ? std::ceil(at) : std::floor(at)), std::min(from, to), std::max(from, to));
+        };
+        for (const PixelRect& r : parts) {
+            const s32 x[2] = {unit(left, right, p.m_W, r.m_X0, false), unit(left, right, p.m_W, r.m_X1, true)};
+            const s32 y[2] = {unit(top, bottom, p.m_H, r.m_Y0, false), unit(top, bottom, p.m_H, r.m_Y1, true)};
+            const s32 corner[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+            for (const auto& c : corner) {
+                const s32 px = x[c[0]], py = y[c[1]];
+                put(px);
+                put(py);
+                const f64 u = px == right ? f64(p.m_W) : f64(px - left) * f64(p.m_W) / f64(right - left);
+                const f64 v = py == bottom ? f64(p.m_H) : f64(py - top) * f64(p.m_H) / f64(bottom - top);
+                put(f32(f64(p.m_X) + u) / f32(width));
+                put(f32(f64(p.m_Y) + v) / f32(height));
             }
-            put(f32(p.m_X + c[0] * p.m_W) / f32(width));
-            put(f32(p.m_Y + c[1] * p.m_H) / f32(height));
         }
     };
     polygon({0, 0, width, height});
@@ -381,7 +402,9 @@ bool BuildTown(Context& ctx, const VekString& entry) {
             c.Ellipse(px, py, pw, ph, 0x30A8B0C4u);
             c.Ellipse(px + pw / 8, py + ph / 10, pw * 3 / 4, ph / 2, 0x28E0E6F0u);
         }
-        sky.push_back({n, c});
+        Picture cloud{n, c};
+        cloud.m_Whole = true;
+        sky.push_back(std::move(cloud));
     }
     // A crow of our own, in five pieces of one size: body, eyes, both with
     // the beak open, and its claws over the perch.

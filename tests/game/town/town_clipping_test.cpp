@@ -226,4 +226,81 @@ TEST_F(TownClippingOnGl, ABillboardIsCutToWhatTheEyeSeesThroughItsClipQuadWhileT
     }
 }
 
+// A picture whose lower rows are opaque: what lies behind it there is
+// never seen. The band must reach the bottom and be drawn by the triangles.
+TEST_F(TownClippingOnGl, APolygonsOpaqueRowsAreTheBandThatReachesItsBottom) {
+    std::vector<u32> ground(64 * 64, 0xFF3C5A2Au);
+    for (size_t i = 0; i < 16 * 64; ++i) ground[i] = 0x80FFFFFFu;
+    ground[40 * 64 + 5] = 0xFE3C5A2Au;
+    m_Package->m_Files["test\\ground.png"] = VekTest::Png(64, 64, ground);
+    m_Package->m_Files["test\\clear.png"] = VekTest::SolidPng(64, 64, 0x00FFFFFFu);
+    struct Case {
+        const char* m_Picture;
+        std::vector<Vek::Point2D_s32> m_Triangles;
+        s32 m_From;
+    };
+    const std::vector<Vek::Point2D_s32> whole = {{0, 0}, {64, 0}, {64, 64}, {0, 0}, {64, 64}, {0, 64}};
+    const Case cases[] = {
+        {"test\\white.png", whole, 0},
+        {"test\\clear.png", whole, 64},
+        {"test\\ground.png", whole, 41},
+        // Half the rectangle drawn: the band is not all shown.
+        {"test\\white.png", {{0, 0}, {64, 0}, {64, 64}}, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.m_Picture);
+        Vek::Texture* picture = Vek::TextureManager::Get()->GetResource(c.m_Picture, false);
+        ASSERT_TRUE(picture && picture->GetDeviceTexture());
+        Vek::RefPtr<Vek::PolygonTexture> polygons(new Vek::PolygonTexture("test\\case.ptx"));
+        polygons->SetTexture(picture);
+        const s32 n = polygons->RegisterPolygon(c.m_Triangles);
+        EXPECT_EQ(KrYTownBillboard::OpaqueRowsFrom(*polygons, u32(n)), c.m_From);
+    }
+}
+
+// A billboard drawn in the town that records the clip rectangle it is drawn in.
+struct ClipProbe : KrYTownBillboard {
+    explicit ClipProbe(const char* name) : KrYTownBillboard(VekString(name)) {}
+    bool Render(VekTime) override {
+        m_Clipped = Vek::Graphics::GetClipRect(&m_Rect);
+        return true;
+    }
+    bool m_Clipped = false;
+    Vek::ClipRect m_Rect;
+};
+
+// The ground's opaque picture covers the view below its top edge: a
+// billboard behind it is drawn only above that row, one before it whole,
+// and nothing is cut while the town clips or the ground is not drawn.
+TEST_F(TownClippingOnGl, BillboardsBehindAnOpaqueGroundAcrossTheViewAreCutAboveIt) {
+    ClipScene scene;
+    // The ground's white picture spans x -300..500 and y -800..0.
+    scene.Frame()->m_Position = scene.m_Board->m_Pos = {100, -400, 1000};
+    Vek::RefPtr<ClipProbe> behind(new ClipProbe("behind")), before(new ClipProbe("before"));
+    behind->m_Pos = {0, 0, 5000};
+    before->m_Pos = {0, 0, 500};
+    for (ClipProbe* p : {behind.Get(), before.Get()}) scene.m_Town->InsertObject(p, KryTown::kBillboards, 0);
+    // Its top row less one for the filter, in the viewport's pixels.
+    const f32 k = f32(Vek::Graphics::GetViewport().m_Bottom) / f32(Vek::Root::Get()->GetScreenHeight());
+    const f32 row = scene.m_Town->Project({100, -12.5f, 1000}).m_Y * k;
+    struct Case {
+        const char* m_What;
+        bool m_Clipping, m_GroundDrawn, m_Cut;
+    };
+    for (const Case& c : {Case{"cut", false, true, true}, Case{"the town clips", true, true, false},
+                          Case{"the ground not drawn", false, false, false}}) {
+        SCOPED_TRACE(c.m_What);
+        scene.m_Town->m_Clipping = c.m_Clipping;
+        scene.m_Board->m_RenderOn = c.m_GroundDrawn;
+        Draw(scene);
+        EXPECT_EQ(behind->m_Clipped, c.m_Cut);
+        EXPECT_FALSE(before->m_Clipped);
+        if (!c.m_Cut) continue;
+        EXPECT_FLOAT_EQ(behind->m_Rect.m_Top, 0);
+        EXPECT_GE(behind->m_Rect.m_Bottom, row);
+        EXPECT_LE(behind->m_Rect.m_Bottom, row + 4);
+        EXPECT_GT(row, 0.5f * f32(m_Height));
+    }
+}
+
 }  // namespace

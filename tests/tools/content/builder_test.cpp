@@ -26,10 +26,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -284,6 +286,57 @@ TEST(CanvasText, ALineSetToFitStaysInsideItsBoxWidth) {
     };
     EXPECT_GT(outside(false), 0);
     EXPECT_EQ(outside(true), 0);
+}
+
+// The parts a picture's quads are cut to hold every texel that a linear
+// sample of a texel with alpha reads, once each, and no cell without one.
+TEST(CanvasDrawnRects, HoldWhatTheFilterReachesOnceAndLeaveClearCellsOut) {
+    struct Case {
+        const char* m_Name;
+        std::function<void(VekContent::Canvas&)> m_Draw;
+        size_t m_Rects;
+    };
+    const Case cases[] = {
+        {"clear, its colour kept", [](VekContent::Canvas& c) { c.FillRect(0, 0, 64, 48, 0x00FFFFFFu); }, 0},
+        {"opaque", [](VekContent::Canvas& c) { c.FillRect(0, 0, 64, 48, 0xFF204060u); }, 1},
+        {"a texel on a cell's corner", [](VekContent::Canvas& c) { c.Set(16, 16, 0x01FFFFFFu); }, 1},
+        {"two glows apart",
+         [](VekContent::Canvas& c) {
+             c.Ellipse(2, 2, 10, 10, 0x40FFC060u);
+             c.Ellipse(40, 30, 12, 12, 0x40FFC060u);
+         },
+         2},
+    };
+    constexpr s32 kCell = 16;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.m_Name);
+        VekContent::Canvas c(64, 48);
+        k.m_Draw(c);
+        const std::vector<VekContent::PixelRect> rects = VekContent::DrawnRects(c, kCell);
+        EXPECT_EQ(rects.size(), k.m_Rects);
+        auto reached = [&c](s32 x, s32 y) {
+            for (s32 ny = std::max(y - 1, 0); ny <= std::min(y + 1, c.Height() - 1); ++ny)
+                for (s32 nx = std::max(x - 1, 0); nx <= std::min(x + 1, c.Width() - 1); ++nx)
+                    if (c.At(nx, ny) >> 24) return true;
+            return false;
+        };
+        for (s32 y = 0; y < c.Height(); ++y)
+            for (s32 x = 0; x < c.Width(); ++x) {
+                const auto holds = std::count_if(rects.begin(), rects.end(), [&](const VekContent::PixelRect& r) {
+                    return x >= r.m_X0 && x < r.m_X1 && y >= r.m_Y0 && y < r.m_Y1;
+                });
+                EXPECT_LE(holds, 1) << x << "," << y;
+                if (reached(x, y)) EXPECT_EQ(holds, 1) << x << "," << y;
+            }
+        for (const VekContent::PixelRect& r : rects)
+            for (s32 cy = r.m_Y0; cy < r.m_Y1; cy += kCell)
+                for (s32 cx = r.m_X0; cx < r.m_X1; cx += kCell) {
+                    bool any = false;
+                    for (s32 y = cy; y < std::min(cy + kCell, r.m_Y1); ++y)
+                        for (s32 x = cx; x < std::min(cx + kCell, r.m_X1); ++x) any = any || reached(x, y);
+                    EXPECT_TRUE(any) << "cell " << cx << "," << cy;
+                }
+    }
 }
 
 TEST_F(Builder, SpriteSheetErrorsWriteNothing) {
