@@ -447,7 +447,9 @@ protected:
     // A tutorial's scroll lies in the level (the start room of a new game's
     // first level holds one): the hero goes along the way to it (through
     // the doors on it, fighting off what comes up) until it is in view, and
-    // onto it, at most timeoutMs. True once the log tells `opened` after the
+    // onto it, at most timeoutMs. Each step is a click a little way along
+    // the way, which walks him there and no farther (a held press walks on
+    // past the way's turns). True once the log tells `opened` after the
     // offset.
     bool TakeTheScroll(const VirtualDisplay& display, pid_t pid, size_t from, const std::string& opened,
                        int timeoutMs) {
@@ -469,8 +471,14 @@ protected:
                 FightOff(display, pid, 15000);
             else if (now.m_HasScrollDoor)
                 HoldAt(display, pid, now.m_ScrollDoor, seen, 1500);
-            else if (now.m_HasScroll)
-                HoldAt(display, pid, now.m_Scroll, seen, 3000);
+            else if (Point way = now.m_Scroll; now.m_HasScroll && PointOffTheEntrance(display, pid, way) &&
+                                               Tool(display, "click 1"))
+                WaitForSight(
+                    pid, Mark(),
+                    [&](const Sight& s) {
+                        return seen(s) || (s.m_State == 0 && Distance(s.m_HeroWorld, now.m_HeroWorld) > 60);
+                    },
+                    4000);
         }
         return open();
     }
