@@ -202,6 +202,9 @@ protected:
         }
         KeepTheFoundCard(display, window, pid, chest);
         if (HasFatalFailure()) return;
+        // The first card kept brings the page of the new card's tutorial a
+        // second after its window: read (by the wait) before the cards window opens.
+        WaitForLog(pid, "KryTutorial -> tutorial 106 closes", 8000, chest);
         // A level gained meanwhile is taken before the cards window opens (its
         // button stays only a while, and the level-up window closes the cards window).
         if (m_Answer) m_Answer();
