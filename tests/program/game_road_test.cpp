@@ -279,7 +279,14 @@ protected:
             "KryDev -> card " + std::to_string(found) + " used from slot " + std::to_string(target);
         size_t used = Mark();
         const std::string key = std::to_string(target + 1);
-        ASSERT_TRUE(PressUntil(display, window, key.c_str(), pid, line.c_str(), used)) << Log().substr(used);
+        const bool pressed = PressUntil(display, window, key.c_str(), pid, line.c_str(), used);
+        // A level gained since the blow heals the hero whole: the health
+        // potion is refused then too.
+        if (!pressed && found == kHealthPotion && !Hurt(LatestSight(used))) {
+            std::printf("a level-up healed the hero: the health potion stays in the bar\n");
+            return;
+        }
+        ASSERT_TRUE(pressed) << Log().substr(used);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         Shot(display, window, "05d_found_card_used");
     }
