@@ -147,7 +147,7 @@ std::vector<f32> FarthestReach(const std::vector<std::vector<u32>>& next, const 
 
 // The steps (pairs of nodes) of the ways that the report's points follow.
 struct Ways {
-    std::vector<std::pair<s32, s32>> m_On, m_Back, m_Stairs, m_Prize;
+    std::vector<std::pair<s32, s32>> m_On, m_Back, m_Stairs, m_Prize, m_Scroll;
     bool Holds(const std::vector<std::pair<s32, s32>>& steps, s32 a, s32 b) const {
         for (const auto& [x, y] : steps)
             if ((x == a && y == b) || (x == b && y == a)) return true;
@@ -275,28 +275,39 @@ Ways WayPoints(KryDungeon* level, std::string& line) {
             return;
         line += std::string(" ") + name + " " + At(s32(s.m_X), s32(s.m_Y));
     };
-    // The way to the nearest prize holder still shut (a stand or a
-    // sarcophagus), from the path node nearest to it.
-    std::vector<s32> prizeWay;
-    f32 prizeCost = -1;
-    level->ForEachObject([&](KryDungObj* o) {
+    // The way to the nearest object that passes the test, from the path
+    // node nearest to it.
+    auto wayToNearest = [&](auto&& test) {
+        std::vector<s32> way;
+        f32 wayCost = -1;
+        level->ForEachObject([&](KryDungObj* o) {
+            if (!test(o)) return;
+            s32 node = -1;
+            f32 nearest = 0;
+            for (s32 n = 0; n < count; ++n)
+                if (const f32 d = distance(nodeAt(n), {o->m_X, o->m_Y}); node < 0 || d < nearest)
+                    node = n, nearest = d;
+            if (node < 0) return;
+            const std::vector<f32> lengths = PathLengths(level, next, node);
+            const f32 cost = known(from) && lengths[size_t(from)] >= 0 ? lengths[size_t(from)] : -1;
+            if (cost < 0 || (wayCost >= 0 && cost >= wayCost)) return;
+            wayCost = cost;
+            way = wayTo(lengths);
+        });
+        return way;
+    };
+    // A prize holder still shut (a stand or a sarcophagus); a tutorial's
+    // scroll still lying there.
+    const std::vector<s32> prizeWay = wayToNearest([](KryDungObj* o) {
         const VekString& kind = o->GetClass()->GetName();
-        if (!(o->m_Flags & kDungObjHoverable) || (kind != "KryPrizeStandObj" && kind != "KrySarcophagusObj")) return;
-        s32 node = -1;
-        f32 nearest = 0;
-        for (s32 n = 0; n < count; ++n)
-            if (const f32 d = distance(nodeAt(n), {o->m_X, o->m_Y}); node < 0 || d < nearest) node = n, nearest = d;
-        if (node < 0) return;
-        const std::vector<f32> lengths = PathLengths(level, next, node);
-        const f32 cost = known(from) && lengths[size_t(from)] >= 0 ? lengths[size_t(from)] : -1;
-        if (cost < 0 || (prizeCost >= 0 && cost >= prizeCost)) return;
-        prizeCost = cost;
-        prizeWay = wayTo(lengths);
+        return (o->m_Flags & kDungObjHoverable) && (kind == "KryPrizeStandObj" || kind == "KrySarcophagusObj");
     });
+    const std::vector<s32> scrollWay = wayToNearest([](KryDungObj* o) { return KryAs<KryITutorialPickup>(o) != nullptr; });
     point("on", onWay, ways.m_On);
     point("back", backWay, ways.m_Back);
     point("stairs", stairsWay, ways.m_Stairs);
     point("prize", prizeWay, ways.m_Prize);
+    point("scroll", scrollWay, ways.m_Scroll);
     return ways;
 }
 
@@ -397,12 +408,13 @@ void KryDevReportFrame(KryDungeon* level) {
         // A door, whose click opens it (the hero walks up to it first),
         // marked when a way of the report leads through it.
         else if (const KryIDoor* door = KryAs<KryIDoor>(o); door && ClickPoint(level, o, x, y))
-            Vek::Log(Vek::kLogInfo, "KryDev -> door %s%s%s%s%s%s", At(x, y).c_str(),
+            Vek::Log(Vek::kLogInfo, "KryDev -> door %s%s%s%s%s%s%s", At(x, y).c_str(),
                      level->IsInActivationRange(o) ? " in reach" : "",
                      ways.Holds(ways.m_On, door->GetDoorNode(0), door->GetDoorNode(1)) ? " on" : "",
                      ways.Holds(ways.m_Back, door->GetDoorNode(0), door->GetDoorNode(1)) ? " back" : "",
                      ways.Holds(ways.m_Stairs, door->GetDoorNode(0), door->GetDoorNode(1)) ? " stairs" : "",
-                     ways.Holds(ways.m_Prize, door->GetDoorNode(0), door->GetDoorNode(1)) ? " prize" : "");
+                     ways.Holds(ways.m_Prize, door->GetDoorNode(0), door->GetDoorNode(1)) ? " prize" : "",
+                     ways.Holds(ways.m_Scroll, door->GetDoorNode(0), door->GetDoorNode(1)) ? " scroll" : "");
         // A monster's cast: where a click reaches its open bubbles.
         else if (o->GetClass()->GetName() == "KryMonsterCastingObj" && ClickPoint(level, o, x, y))
             Vek::Log(Vek::kLogInfo, "KryDev -> cast %s", At(x, y).c_str());

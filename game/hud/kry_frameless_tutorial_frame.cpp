@@ -1,6 +1,7 @@
 #include "game/hud/kry_frameless_tutorial_frame.h"
 
 #include "engine/core/root/easing.h"
+#include "engine/core/root/log.h"
 #include "engine/core/root/root.h"
 #include "engine/graphics/transforms.h"
 #include "engine/gui/gui_button.h"
@@ -362,6 +363,7 @@ void KryFramelessTutorialFrame::Close(bool force) {
     if (auto* title = Find<Vek::GUIFrame>(this, "title_frame")) title->Close(false);
     auto* box = Find<Vek::GUICheckbox>(Child("close_group"), "checkbox");
     const bool wasOpen = m_State != Vek::kFrameDisappearing;
+    if (wasOpen) Vek::Log(Vek::kLogInfo, "KryTutorial -> tutorial %d closes", m_Id);
     if (wasOpen && box && box->m_Checked && !KryTutorialOptionsFrame::Get()) {
         Vek::RefPtr<KryTutorialOptionsFrame> options(new KryTutorialOptionsFrame(VekString("options")));
         options->m_FromMenu = KryInGameMenu::Get() != nullptr;

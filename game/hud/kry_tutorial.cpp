@@ -81,16 +81,8 @@ KryFramelessTutorialFrame* KryTutorial::ShowTutorial(s32 id, bool browse, f32 x,
         m_Requests.push_back(std::move(request));
         return nullptr;
     }
-    Vek::Log(Vek::kLogInfo, "KryTutorial -> tutorial %d opens", id);
-    if (id < kFirstPaged) {
-        const u32 count = m_Frames.Size();
-        Vek::RefPtr<KryTutorialFrame> note(new KryTutorialFrame(VekString("tutorial"), {0, 0, 0}, u32(id)));
-        const Vek::Point2D_f32 size = note->GetSize();
-        note->SetPosition({KryHud::ScreenW() - (size.m_X + kGap), (size.m_Y + kGap) * f32(count) + kGap, 0});
-        InsertObject(note.Get(), 0, 1);
-        return nullptr;
-    }
-    if (id <= kLastPaged) {
+    if (id >= kFirstPaged && id <= kLastPaged) {
+        Vek::Log(Vek::kLogInfo, "KryTutorial -> tutorial %d opens, a page", id);
         Vek::RefPtr<KryFramelessTutorialFrame> paged(
             new KryFramelessTutorialFrame(VekString("tutorial"), {0, 0, 0}, id, browse));
         paged->SetPosition({0, 0, 0});
@@ -101,8 +93,16 @@ KryFramelessTutorialFrame* KryTutorial::ShowTutorial(s32 id, bool browse, f32 x,
     }
     Vek::RefPtr<KryTutorialFrame> note(new KryTutorialFrame(VekString("tutorial"), {0, 0, 0}, u32(id)));
     const Vek::Point2D_f32 size = note->GetSize();
-    note->SetPosition({x - size.m_X / 2, y - size.m_Y / 2, 0});
-    note->m_Point = true;
+    if (id < kFirstPaged) {
+        const u32 count = m_Frames.Size();
+        note->SetPosition({KryHud::ScreenW() - (size.m_X + kGap), (size.m_Y + kGap) * f32(count) + kGap, 0});
+    } else {
+        note->SetPosition({x - size.m_X / 2, y - size.m_Y / 2, 0});
+        note->m_Point = true;
+    }
+    const Vek::Point3D_f32 at = note->GetPosition();
+    Vek::Log(Vek::kLogInfo, "KryTutorial -> tutorial %d opens, a note at %d %d %d %d", id, s32(at.m_X), s32(at.m_Y),
+             s32(at.m_X + size.m_X), s32(at.m_Y + size.m_Y));
     InsertObject(note.Get(), 0, 1);
     return nullptr;
 }

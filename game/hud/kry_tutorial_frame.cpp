@@ -111,6 +111,11 @@ void KryTutorialFrame::Dismiss() {
     }
 }
 
+void KryTutorialFrame::Close(bool force) {
+    if (m_State != Vek::kFrameDisappearing) Vek::Log(Vek::kLogInfo, "KryTutorial -> tutorial %u closes", unsigned(m_Id));
+    Vek::GUIFrame::Close(force);
+}
+
 bool KryTutorialFrame::Update(VekTime dt) {
     Vek::Root* root = Vek::Root::Get();
     Vek::InputState& input = Input();

@@ -19,6 +19,7 @@ class KryTutorialFrame : public Vek::GUIFrame {
 
     bool Update(VekTime dt) override;
     bool Render(VekTime dt) override;
+    void Close(bool force) override;
 
     // The point at 2 (W + H) phase along the border, clockwise from the top-left corner.
     static Vek::Point3D_f32 BorderPoint(const Vek::TextRect& rect, f32 phase);

@@ -35,8 +35,12 @@
 // level, with health enough for the monsters that come while he stands
 // there, and the level reports in its log what the view shows and where
 // (so the clicks land on the floor, the monsters, the chest and the
-// stairs). With "VEK_PROGRAM_SHOTS" naming a folder, the pictures of the
-// steps are kept there.
+// stairs). The game's tutorials are on, as a new player has them: on the
+// first level the hero goes back for the scroll of the maze's tutorial in
+// its start room and reads its page, and every tutorial window that opens
+// along the road is read and closed as a player does (the driver's waits
+// answer them). With "VEK_PROGRAM_SHOTS" naming a folder, the pictures of
+// the steps and of the tutorials are kept there.
 
 #include "engine/core/files/replacing_file.h"
 #include "tests/program/level_driver.h"
@@ -198,6 +202,9 @@ protected:
         }
         KeepTheFoundCard(display, window, pid, chest);
         if (HasFatalFailure()) return;
+        // The first card kept brings the page of the new card's tutorial a
+        // second after its window: read (by the wait) before the cards window opens.
+        WaitForLog(pid, "KryTutorial -> tutorial 106 closes", 8000, chest);
         // A level gained meanwhile is taken before the cards window opens (its
         // button stays only a while, and the level-up window closes the cards window).
         if (m_Answer) m_Answer();
@@ -272,7 +279,14 @@ protected:
             "KryDev -> card " + std::to_string(found) + " used from slot " + std::to_string(target);
         size_t used = Mark();
         const std::string key = std::to_string(target + 1);
-        ASSERT_TRUE(PressUntil(display, window, key.c_str(), pid, line.c_str(), used)) << Log().substr(used);
+        const bool pressed = PressUntil(display, window, key.c_str(), pid, line.c_str(), used);
+        // A level gained since the blow heals the hero whole: the health
+        // potion is refused then too.
+        if (!pressed && found == kHealthPotion && !Hurt(LatestSight(used))) {
+            std::printf("a level-up healed the hero: the health potion stays in the bar\n");
+            return;
+        }
+        ASSERT_TRUE(pressed) << Log().substr(used);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         Shot(display, window, "05d_found_card_used");
     }
@@ -325,9 +339,11 @@ TEST_F(GameRoad, FromThePedestalThroughAWholeGameIntoTheNextAndBackWhereTheHeroS
                                             {"KRY_DEV_PROPS", kProps},
                                             {"KRY_DEV_MONSTERS", kSkeletons},
                                             {"KRY_DEV_EXP_SHORT", "1"},
-                                            {"KRY_DEV_HEALTH", "40"}});
+                                            {"KRY_DEV_HEALTH", "40"},
+                                            {"KRY_DEV_TUTORIALS", ""}});
     const std::string window = display.WaitForWindow("Kryvane", 10000);
     ASSERT_FALSE(window.empty());
+    ReadTutorialsWhileWaiting(&display, window);
     // The select screen opens on the warrior; the player names him.
     const std::string name = "Vesna";
     m_OnNamePage = [&](const VekTest::VirtualDisplay& d) { TypeName(d, window, name); };
@@ -470,6 +486,24 @@ TEST_F(GameRoad, FromThePedestalThroughAWholeGameIntoTheNextAndBackWhereTheHeroS
     m_Answer = nullptr;
     if (!gained) GainTheLevel(display, window, pid, mark);
     if (HasFatalFailure()) return;
+
+    // The scroll of the maze's tutorial lies where the start room's ways
+    // meet: the hero goes back along the way and takes it. Its page holds
+    // the level; it is read (its picture kept) and closed, and the level
+    // goes on.
+    const auto sought = std::chrono::steady_clock::now();
+    ASSERT_TRUE(TakeTheScroll(display, pid, mark, "KryTutorial -> tutorial 105 opens, a page", 180000))
+        << Log().substr(mark);
+    ASSERT_TRUE(WaitForLog(pid, "KryTutorial -> tutorial 105 closes", 20000, mark)) << Log().substr(mark);
+    std::printf("the scroll taken in %lld s\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - sought).count()));
+    const size_t read = Mark();
+    const Sight after = WaitForSight(pid, read, [](const Sight&) { return true; }, 10000);
+    ASSERT_TRUE(after.m_Valid) << "the level went on\n" << Log().substr(read);
+    Point scroll;
+    EXPECT_FALSE(after.Find("KryTutorialObj", scroll)) << "the scroll taken is gone";
+    fought = after;
 
     // A click on the stairs (again while the hero is not yet in reach), or
     // the walk back onto them, leads through the crosscut screen into the
@@ -625,10 +659,13 @@ TEST_F(GameRoad, FromThePedestalThroughAWholeGameIntoTheNextAndBackWhereTheHeroS
     // developer's setting), the hero's death screen waits for a key, which
     // leads back to the town, where the HUD cauldron takes the chest's drops
     // in, and on into the level, the hero alive.
-    const pid_t again = StartAgain(display, {{"KRY_DEV_DIE_AFTER", "3"}, {"KRY_DEV_REPORT", "1"}});
+    ReadTutorialsWhileWaiting(nullptr);
+    const pid_t again =
+        StartAgain(display, {{"KRY_DEV_DIE_AFTER", "3"}, {"KRY_DEV_REPORT", "1"}, {"KRY_DEV_TUTORIALS", ""}});
     ASSERT_TRUE(WaitForLog(again, "LumMainMenu -> Menu (from game 0", 60000)) << Log();
     const std::string window2 = display.WaitForWindow("Kryvane", 30000);
     ASSERT_FALSE(window2.empty());
+    ReadTutorialsWhileWaiting(&display, window2);
     SkipOpening(display, again, window2);
     if (HasFatalFailure()) return;
     // The blow can fall before the entry is done.

@@ -463,9 +463,9 @@ TEST_F(GameRun, PlainRunOfTheFirstGameToItsSummary) {
     SkipOpening(display, pid, window);
     if (HasFatalFailure()) return;
     // A found card's window and a tutorial's page hold the game: the card
-    // is kept, the page read a while and closed by Escape.
-    size_t keptFrom = 0, readFrom = 0;
-    int cards = 0, tutorials = 0;
+    // is kept, the tutorials read and closed.
+    size_t keptFrom = 0;
+    int cards = 0;
     m_Answer = [&] {
         const std::string log = Log();
         const size_t shown = log.rfind("Discovery frame card id: ");
@@ -475,21 +475,7 @@ TEST_F(GameRun, PlainRunOfTheFirstGameToItsSummary) {
             keptFrom = shown + 1;
             ++cards;
         }
-        const char* opens = "KryTutorial -> tutorial ";
-        const size_t tutorial = log.rfind(opens);
-        if (tutorial != std::string::npos && tutorial >= readFrom) {
-            readFrom = tutorial + 1;
-            ++tutorials;
-            const int id = std::atoi(log.c_str() + tutorial + std::strlen(opens));
-            std::printf("tutorial %d opens\n", id);
-            // The notes stand beside the play; a page holds it.
-            if (id >= 99 && id <= 134) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-                KeepPicture(display.Capture(window), "plain_tutorial_" + std::to_string(id));
-                Tool(display, "windowfocus --sync " + window + " key Escape");
-                std::this_thread::sleep_for(std::chrono::milliseconds(800));
-            }
-        }
+        ReadTheTutorials(display, pid, window);
     };
     size_t at = 0;
     ASSERT_TRUE(StartAndSetOut(display, pid, "LumGameIntroPlayer -> starting kry (intro over)", at));
@@ -508,9 +494,10 @@ TEST_F(GameRun, PlainRunOfTheFirstGameToItsSummary) {
     m_Answer = nullptr;
     const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - began);
     const std::string log = Log();
-    std::printf("the first game's %d levels to the summary in %lld s: %zu level-ups, %d cards found, %d tutorials\n",
+    std::printf("the first game's %d levels to the summary in %lld s: %zu level-ups, %d cards found, %zu tutorials\n",
                 levels, static_cast<long long>(took.count()),
-                Occurrences(log, "KryGUINotifications -> the level-up notification shows", 0), cards, tutorials);
+                Occurrences(log, "KryGUINotifications -> the level-up notification shows", 0), cards,
+                m_TutorialsRead.size());
     EXPECT_EQ(Stop(pid, SIGTERM), 0);
 }
 

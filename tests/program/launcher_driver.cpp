@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -84,12 +85,73 @@ pid_t LauncherDriver::StartAgain(const VirtualDisplay& display,
         std::filesystem::rename(last, last.parent_path() / aside, ec);
         EXPECT_FALSE(ec) << last << ": " << ec.message();
     }
+    m_TutorialsFrom = 0;
     // The game's own tutorials stop play until answered: the drives go
     // without them unless a test asks for them.
     std::vector<std::pair<std::string, std::string>> all = {
         {"DISPLAY", display.Name()}, {"SDL_VIDEODRIVER", ""}, {"ALSOFT_DRIVERS", "null"}, {"KRY_DEV_TUTORIALS", "0"}};
     all.insert(all.end(), env.begin(), env.end());
     return Start(all);
+}
+
+bool LauncherDriver::ReadTheTutorials(const VirtualDisplay& display, pid_t pid, const std::string& window) {
+    const char* opens = "KryTutorial -> tutorial ";
+    // Its own waits do not read them again.
+    const bool reading = m_ReadingTutorials;
+    m_ReadingTutorials = true;
+    bool closed = true;
+    for (;;) {
+        const std::string log = Log();
+        const size_t at = log.find(opens, m_TutorialsFrom);
+        if (at == std::string::npos) {
+            m_ReadingTutorials = reading;
+            return closed;
+        }
+        const size_t end = log.find('\n', at);
+        m_TutorialsFrom = end == std::string::npos ? log.size() : end;
+        int id = -1, left = 0, top = 0, right = 0, bottom = 0;
+        char kind[8] = {};
+        const int read = std::sscanf(log.c_str() + at, "KryTutorial -> tutorial %d opens, a %7s at %d %d %d %d", &id,
+                                     kind, &left, &top, &right, &bottom);
+        if (read < 2) continue;
+        m_TutorialsRead.push_back(id);
+        std::printf("tutorial %d opens, a %s\n", id, kind);
+        const std::string name = "tutorial_" + std::to_string(id);
+        const std::string closes = std::string(opens) + std::to_string(id) + " closes";
+        if (std::strcmp(kind, "page") == 0) {
+            // Its sections come in 1.25 s apart (three at most), each text
+            // fading in over a second.
+            Pause(3800);
+            KeepPicture(display.Capture(window), name);
+            bool shut = false;
+            for (int press = 0; press < 4 && !shut; ++press) {
+                Tool(display, "windowfocus --sync " + window + " key Escape");
+                shut = WaitForLog(pid, closes, 2000, at);
+            }
+            if (!shut) std::printf("tutorial %d did not close\n", id);
+            closed = closed && shut;
+            Pause(800);
+            continue;
+        }
+        Pause(1200);
+        KeepPicture(display.Capture(window), name);
+        if (read == 6 && id >= 135 && Log().find(closes, at) == std::string::npos) {
+            const double scale = kDriverWidth / 1920.0;
+            MoveTo(display, int((left + right) / 2 * scale), int((top + bottom) / 2 * scale));
+            Settle();
+            Tool(display, "click 1");
+            WaitForLog(pid, closes, 1500, at);
+        }
+    }
+}
+
+void LauncherDriver::WhileWaiting(pid_t pid) {
+    if (!m_TutorialDisplay || m_ReadingTutorials) return;
+    // A look four times a second: each reads the whole log.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_TutorialsLooked < std::chrono::milliseconds(250)) return;
+    m_TutorialsLooked = now;
+    ReadTheTutorials(*m_TutorialDisplay, pid, m_TutorialWindow);
 }
 
 void LauncherDriver::SkipOpening(const VirtualDisplay& display, pid_t pid, const std::string& window) {

@@ -257,10 +257,34 @@ protected:
     // and the view is back in the middle of the town, the cathedral opens.
     bool PlayTheFirstVisit(const VirtualDisplay& display, pid_t pid, size_t from);
 
+    // With the game's tutorials on (a start with KRY_DEV_TUTORIALS ""):
+    // each tutorial window that opened after the last one read is read and
+    // closed as a player does. A page, which holds the game, is read once
+    // its sections and their texts have come in and closed by Escape; a
+    // note is looked at, and one over the middle of the screen clicked
+    // away (a note beside the play goes with the card's or the level-up
+    // window it explains). Each picture is kept as "tutorial_<id>". False
+    // when a page did not close.
+    bool ReadTheTutorials(const VirtualDisplay& display, pid_t pid, const std::string& window);
+    // From now on every wait reads the tutorials in the window (none: no more).
+    void ReadTutorialsWhileWaiting(const VirtualDisplay* display, const std::string& window = {}) {
+        m_TutorialDisplay = display;
+        m_TutorialWindow = window;
+    }
+    void WhileWaiting(pid_t pid) override;
+    // The ids of the tutorials read, in their order.
+    std::vector<int> m_TutorialsRead;
+
 private:
     // The later starts made, which name the logs moved aside before them.
     int m_Starts = 0;
     bool m_ThanksPutAway = false;
+    // Where the next tutorial's opening is looked for in the log.
+    size_t m_TutorialsFrom = 0;
+    const VirtualDisplay* m_TutorialDisplay = nullptr;
+    std::string m_TutorialWindow;
+    bool m_ReadingTutorials = false;
+    std::chrono::steady_clock::time_point m_TutorialsLooked;
 };
 
 }  // namespace VekTest

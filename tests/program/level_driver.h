@@ -63,9 +63,12 @@ struct Sight {
     // that way leads through.
     bool m_HasStairs = false, m_HasStairsDoor = false;
     Point m_Stairs, m_StairsDoor;
-    // The same toward the nearest prize holder still shut, and its door.
+    // The same toward the nearest prize holder still shut, and its door,
+    // and toward the nearest tutorial's scroll still lying in the level.
     bool m_HasPrize = false, m_HasPrizeDoor = false;
     Point m_Prize, m_PrizeDoor;
+    bool m_HasScroll = false, m_HasScrollDoor = false;
+    Point m_Scroll, m_ScrollDoor;
     // The stairs up that a new level is entered by, and whether the pointer
     // is over them (a click there leaves the level the way it came).
     bool m_HasEntrance = false, m_OverEntrance = false;
@@ -233,6 +236,8 @@ protected:
                         sight.m_HasStairs = scaled(pair, sight.m_Stairs);
                     } else if (word == "prize") {
                         sight.m_HasPrize = scaled(pair, sight.m_Prize);
+                    } else if (word == "scroll") {
+                        sight.m_HasScroll = scaled(pair, sight.m_Scroll);
                     } else if (word == "exit") {
                         sight.m_HasExit = scaled(pair, sight.m_Exit);
                     } else if (word == "entrance") {
@@ -254,6 +259,8 @@ protected:
                         sight.m_HasStairsDoor = true, sight.m_StairsDoor = p;
                     else if (mark == "prize")
                         sight.m_HasPrizeDoor = true, sight.m_PrizeDoor = p;
+                    else if (mark == "scroll")
+                        sight.m_HasScrollDoor = true, sight.m_ScrollDoor = p;
                 if (!back) sight.m_Doors.push_back(p);
             } else if (word == "monster" && words >> pair) {
                 Point p;
@@ -294,6 +301,9 @@ protected:
                 m_Answering = false;
                 end += std::chrono::steady_clock::now() - began;
             }
+            const auto looked = std::chrono::steady_clock::now();
+            WhileWaiting(pid);
+            end += std::chrono::steady_clock::now() - looked;
             if (Sight s = LatestSight(from); s.m_Valid) {
                 sight = s;
                 if (test(sight)) return sight;
@@ -433,6 +443,44 @@ protected:
             if (still) break;
         }
         return last;
+    }
+    // A tutorial's scroll lies in the level (the start room of a new game's
+    // first level holds one): the hero goes along the way to it (through
+    // the doors on it, fighting off what comes up) until it is in view, and
+    // onto it, at most timeoutMs. Each step is a click a little way along
+    // the way, which walks him there and no farther (a held press walks on
+    // past the way's turns). True once the log tells `opened` after the
+    // offset.
+    bool TakeTheScroll(const VirtualDisplay& display, pid_t pid, size_t from, const std::string& opened,
+                       int timeoutMs) {
+        auto open = [&] { return Log().find(opened, from) != std::string::npos; };
+        auto scroll = [](const Sight& s, Point& p) { return s.Find("KryTutorialObj", p); };
+        auto seen = [&](const Sight& s) {
+            Point p;
+            return open() || scroll(s, p);
+        };
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!open() && std::chrono::steady_clock::now() < end) {
+            if (::testing::Test::HasFatalFailure()) return false;
+            const Sight now = WaitForSight(pid, Mark(), [](const Sight&) { return true; }, 3000);
+            if (!now.m_Valid) continue;
+            Point p;
+            if (scroll(now, p))
+                HoldAt(display, pid, p, [&](const Sight&) { return open(); }, 2500);
+            else if (!now.m_InReach.empty())
+                FightOff(display, pid, 15000);
+            else if (now.m_HasScrollDoor)
+                HoldAt(display, pid, now.m_ScrollDoor, seen, 1500);
+            else if (Point way = now.m_Scroll; now.m_HasScroll && PointOffTheEntrance(display, pid, way) &&
+                                               Tool(display, "click 1"))
+                WaitForSight(
+                    pid, Mark(),
+                    [&](const Sight& s) {
+                        return seen(s) || (s.m_State == 0 && Distance(s.m_HeroWorld, now.m_HeroWorld) > 60);
+                    },
+                    4000);
+        }
+        return open();
     }
     // Points at what `where` finds in the latest report after the offset
     // (false: nothing) and clicks once a report shows the pointer over an

@@ -284,6 +284,7 @@ void ProgramProcess::UseBuiltContent() {
 
 bool ProgramProcess::WaitForLog(pid_t pid, const std::string& text, int timeoutMs, size_t from, const fs::path& data) {
     for (int waited = 0; waited < timeoutMs; waited += 20) {
+        WhileWaiting(pid);
         if (ReadFileBytes(FindLog(data)).find(text, from) != std::string::npos) return true;
         if (waitpid(pid, nullptr, WNOHANG) == pid) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -87,6 +87,9 @@ protected:
     // the offset; false when the program ended first or the time ran out.
     bool WaitForLog(pid_t pid, const std::string& text, int timeoutMs = 60000, size_t from = 0,
                     const std::filesystem::path& data = {});
+    // Called at each poll of the waits (a driver's answer to what can come
+    // whatever it waits for); the time it takes is not counted against them.
+    virtual void WhileWaiting(pid_t) {}
     // Links the packages the build left next to the program into "bin".
     void UseBuiltContent();
     // With "VEK_PROGRAM_SHOTS" naming a folder, the picture is kept there as

@@ -25,10 +25,11 @@ set_tests_properties("GameRoad.FromThePedestalThroughAWholeGameIntoTheNextAndBac
                      "QuestLevel.TheCookFallsHisStairsOpenAndTheQuestsCompletionLeadsToTheTown"
                      "SaveKillAtPoints.AKillWhileSavingAtEachPointContinuesFromTheLastCompleteSave"
                      PROPERTIES RUN_SERIAL TRUE)
-# The road test plays a whole game, the next game's first level, the town
-# twice, two starts and a death on the sanitizer build (about 6 minutes on a
-# loaded machine): more than the suite's default time on a slower one.
-set_tests_properties("GameRoad.FromThePedestalThroughAWholeGameIntoTheNextAndBackWhereTheHeroStood" PROPERTIES TIMEOUT 900)
+# The road test plays a whole game (the first level walked to its tutorial's
+# scroll and back), the next game's first level, the town twice, two starts
+# and a death on the sanitizer build (about 9 minutes on a loaded machine):
+# more than the suite's default time on a slower one.
+set_tests_properties("GameRoad.FromThePedestalThroughAWholeGameIntoTheNextAndBackWhereTheHeroStood" PROPERTIES TIMEOUT 1200)
 # The codex's hero fights twelve zombies through to ten kills first.
 set_tests_properties("NpcWindow.TenZombiesSlainOpenTheSagesCodexAndTheZombiesPreview" PROPERTIES TIMEOUT 900)
 # The found card's walk seeks through a level or more of a random dungeon.

@@ -37,17 +37,10 @@ TEST_F(TutorialRun, AFreshHeroTakesTheMazesScrollAsHeSetsOutAndReadsItsTutorial)
     // The scroll lies where the start room's ways meet: a hero who sets out
     // there takes it as the level opens, else he walks onto it.
     const char* opened = "KryTutorial -> tutorial 105 opens";
-    auto open = [&] { return Log().find(opened, mark) != std::string::npos; };
     if (!WaitForLog(pid, opened, 15000, mark)) {
         size_t entered = mark;
         ASSERT_TRUE(WaitForSteps(pid, {"KryDungeonBase::CleanupUnfoldEffect() -> Scope closed"}, entered, 60000));
-        for (int press = 0; press < 8 && !open(); ++press) {
-            Point p;
-            if (!WaitForSight(pid, Mark(), [&](const Sight& s) { return s.Find("KryTutorialObj", p); }, 5000)
-                     .Find("KryTutorialObj", p))
-                break;
-            HoldAt(display, pid, p, [&](const Sight&) { return open(); }, 2500);
-        }
+        TakeTheScroll(display, pid, mark, opened, 30000);
     }
     ASSERT_TRUE(WaitForLog(pid, opened, 5000, mark)) << Log().substr(mark);
     // Its second section comes 1.25 s after the first.
