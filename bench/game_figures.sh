@@ -20,7 +20,8 @@
 #     spells at them (game_start_bench --fight), beside the peer's hero
 #     among 100 zombies, attacking them (PEER_FIGHT of peer_level.sh);
 #   - the town, standing at its middle (its atmosphere on), beside the
-#     peer's town map (PEER_MAP=maps/perdition_harbor.txt), and the
+#     peer's town map standing at its middle (PEER_MAP of peer_level.sh),
+#     and the
 #     crosscut screen, each reached through the select screen (its
 #     "enter" to the screen taking the player's input), beside the peer
 #     standing in its first map;
@@ -118,15 +119,15 @@ if [ -x "$peer" ] && command -v Xvfb >/dev/null; then
                     case $who in
                     window) "${lp[@]}" "${hudenv[@]}" "$build/bench/game_start_bench" --window --select --runs 1 \
                                 --idle "$idle" >"$out/$key-window$i.txt" 2>&1 || true ;;
-                    fight) "${lp[@]}" "${hudenv[@]}" "$build/bench/game_start_bench" --window --fight --runs 1 \
-                               --idle "$idle" >"$out/$key-fight$i.txt" 2>&1 || true ;;
+                    fight) "${lp[@]}" "${hudenv[@]}" "$build/bench/game_start_bench" --window --fight "$idle" \
+                               --runs 1 >"$out/$key-fight$i.txt" 2>&1 || true ;;
                     town | crosscut) "${lp[@]}" "${hudenv[@]}" "$build/bench/game_start_bench" --window --select \
                                          --screen "$who" --runs 1 --idle "$idle" >"$out/$key-$who$i.txt" 2>&1 || true ;;
                     peer) "${lp[@]}" "${hudenv[@]}" bench/peer_level.sh "$peer" "$idle" 1 "$size" \
                               >"$out/$key-peer$i.txt" 2>&1 || true ;;
                     peerfight) "${lp[@]}" "${hudenv[@]}" PEER_FIGHT=100 bench/peer_level.sh "$peer" "$idle" 1 "$size" \
                                    >"$out/$key-peerfight$i.txt" 2>&1 || true ;;
-                    peertown) "${lp[@]}" "${hudenv[@]}" PEER_MAP=maps/perdition_harbor.txt \
+                    peertown) "${lp[@]}" "${hudenv[@]}" PEER_MAP=maps/perdition_harbor.txt,20,18 \
                                   bench/peer_level.sh "$peer" "$idle" 1 "$size" >"$out/$key-peertown$i.txt" 2>&1 || true ;;
                     esac
                 done

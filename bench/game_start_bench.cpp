@@ -34,7 +34,10 @@
 // the start's GAMESTART line ends when the screen takes the player's input
 // (the town's camera at its middle, the crosscut shown), and with --idle
 // the first start stands there for the span (GAMETOWN, GAMECROSSCUT) before
-// both leave and save for the select screen as a player does.
+// both leave and save for the select screen as a player does. With --select
+// the spans follow the second start instead, which comes through the select
+// screen as a player comes back (its peak of resident memory counts from
+// that start's game on).
 //
 // With --fight the first start's hero is the mage (the select screen's
 // hero of class 2), with a bar of his attack spells, all the mana and health
@@ -295,7 +298,10 @@ public:
                     m_Fight = Fight();
                     return true;
                 }
-                if (m_Start == 0 && IdleSpan() > 0) {
+                // Through the select screen the spans follow the second
+                // start, the way a player comes back into the game (its
+                // peak as well); else the first.
+                if (m_Start == size_t(std::getenv(kSelect) ? 1 : 0) && IdleSpan() > 0) {
                     m_State = kIdle;
                     m_Since = now;
                     m_IdleFrom = -1;

@@ -24,6 +24,7 @@ set_tests_properties("GameRoad.FromThePedestalThroughAWholeGameIntoTheNextAndBac
                      "CrosscutQuest.AFreshHerosFirstVisitLandsEachQuestsBossInDust"
                      "QuestLevel.TheCookFallsHisStairsOpenAndTheQuestsCompletionLeadsToTheTown"
                      "SaveKillAtPoints.AKillWhileSavingAtEachPointContinuesFromTheLastCompleteSave"
+                     "TutorialRun.ThePauseMenuPagesThroughEveryTutorial"
                      PROPERTIES RUN_SERIAL TRUE)
 # The road test plays a whole game (the first level walked to its tutorial's
 # scroll and back), the next game's first level, the town twice, two starts
