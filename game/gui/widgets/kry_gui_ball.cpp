@@ -15,6 +15,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 VEK_IMPLEMENT_CLASS(KryGUIBall, "KryGUIBall", Vek::ClassSpec<KryGUIBall>().Base<Vek::AppObject>())
 
@@ -181,29 +182,46 @@ void KryGUIBall::DrawLiquids(std::span<KryGUIBall* const> orbs) {
     constexpr s32 kWidth = kLiquidSquares * kLiquidSquare;
     const Vek::ScreenRect part = LiquidPart(square);
     if (!target.BeginRender(part, {0, 0, kWidth, kLiquidSquare}, true)) return;
-    target.ClearRect(part, 0xFF000000u);
     Vek::Graphics::SetClipRect(nullptr);
     const GfxMatrix at = Vek::Graphics::GetTransform();
     const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
     const f32 k = LiquidTexelsPerUnit(target);
+    const f32 l = f32(part.m_Left), t = f32(part.m_Top);
+    // Only the texels each disc shows are read: those, whole and a texel
+    // more each side within the part, are cleared and drawn, not the rest
+    // of the part (a clear of part of a target is a drawn quad).
+    static std::vector<Vek::ScreenRect> shown;
+    shown.clear();
+    for (KryGUIBall* orb : orbs) {
+        const Vek::ClipRect texels = DiscTexels(LiquidUv(orb->m_LiquidSquare, target), w, h);
+        const Vek::ScreenRect box{std::max(part.m_Left, s32(std::floor(texels.m_Left)) - 1),
+                                  std::max(part.m_Top, s32(std::floor(texels.m_Top)) - 1),
+                                  std::min(part.m_Right, s32(std::ceil(texels.m_Right)) + 1),
+                                  std::min(part.m_Bottom, s32(std::ceil(texels.m_Bottom)) + 1)};
+        shown.push_back(box);
+        target.ClearRect(box, 0xFF000000u);
+    }
     for (KryGUIBall* orb : orbs) {
         Vek::Graphics::SetTransform(at);
         Vek::Graphics::TranslateTransform(orb->m_FrameShake.m_X, orb->m_FrameShake.m_Y);
         Vek::Graphics::TranslateTransform(f32(orb->m_LiquidSquare * kLiquidSquare), 0);
         // The texels the disc shows, in units of the part.
         const Vek::ClipRect texels = DiscTexels(LiquidUv(orb->m_LiquidSquare, target), w, h);
-        const f32 l = f32(part.m_Left), t = f32(part.m_Top);
         orb->DrawLiquid({(texels.m_Left - l) / k, (texels.m_Top - t) / k, (texels.m_Right - l) / k,
                          (texels.m_Bottom - t) / k});
     }
     // The target keeps alpha for another part; the discs lay the liquid over
     // the level as an opaque picture. The largest of each channel with black
-    // at alpha 1 keeps the colours and makes every texel opaque.
+    // at alpha 1 keeps the colours and makes every texel the discs show
+    // opaque.
     const u32 mode = Vek::Graphics::GetBlendMode();
     Vek::Graphics::ResetTransform();
     Vek::Graphics::SetTexture(nullptr);
     Vek::Graphics::SetBlendMode(Vek::Graphics::kBlendMax);
-    Vek::Graphics::DrawRect(0, 0, f32(kWidth), f32(kLiquidSquare), 0, 0xFF000000u);
+    for (const Vek::ScreenRect& r : shown)
+        if (r.m_Left < r.m_Right && r.m_Top < r.m_Bottom)
+            Vek::Graphics::DrawRect((f32(r.m_Left) - l) / k, (f32(r.m_Top) - t) / k, (f32(r.m_Right) - l) / k,
+                                    (f32(r.m_Bottom) - t) / k, 0, 0xFF000000u);
     Vek::Graphics::SetBlendMode(mode);
     target.EndRender();
 }

@@ -94,6 +94,13 @@ protected:
                 whole();
                 target.EndRender();
             } else {
+                // The pass clears only what the discs show: what it draws
+                // outside is counted from a clear target.
+                const Vek::ScreenRect part = target.PartAt(kKryLiquidPart);
+                if (target.GetTexture() && target.BeginRender(part, {0, 0, kWidth, 256}, true)) {
+                    target.ClearWhole(0xFF000000u);
+                    target.EndRender();
+                }
                 render();
                 square = s32(std::lround(256 * KryGUIBall::LiquidTexelsPerUnit(target)));
             }
@@ -196,6 +203,49 @@ TEST_F(LowerBarOnGl, TheLiquidTargetHoldsATexelAPixel) {
     ASSERT_GT(shaded[1], 0u);
     EXPECT_LT(f32(shaded[0]), 0.35f * f32(shaded[1]));
     EXPECT_EQ(shaded[1], shaded[2]);
+}
+
+// The pass clears and makes opaque only the texels the discs show, the only
+// ones read: for orbs that draw no liquid it shades fewer fragments than the
+// part holds texels (at a texel a unit; a clear of part of a target is a
+// drawn quad), and every texel the hero's orbs show is opaque.
+TEST_F(LowerBarOnGl, TheLiquidPassMakesOpaqueOnlyWhatTheDiscsShow) {
+    Run(2);
+    LumSharedRenderTargetBase& target = KryGUIBall::LiquidTarget();
+    Vek::RefPtr<KryGUIBall> plain[2] = {new KryGUIBall, new KryGUIBall};
+    plain[1]->m_LiquidSquare = 1;
+    KryGUIBall* empty[] = {plain[0].Get(), plain[1].Get()};
+    KryGUIBall* orbs[] = {m_Bar->HealthBall(), m_Bar->ManaBall()};
+    const auto pass = [](std::span<KryGUIBall* const> list) {
+        Vek::Graphics::SetScreenProjection(Vek::ScreenRect{0, 0, 960, 540}, 0.5f);
+        KryGUIBall::DrawLiquids(list);
+    };
+    u64 shaded = 0;
+    Draw([&] { pass(empty); }, &shaded);
+    const Vek::ScreenRect part = target.PartAt(kKryLiquidPart);
+    ASSERT_EQ(part.m_Bottom - part.m_Top, 256);
+    ASSERT_GT(shaded, 0u) << "the driver counts the fragments it shades";
+    EXPECT_LT(shaded, u64(part.m_Right - part.m_Left) * u64(part.m_Bottom - part.m_Top));
+    std::vector<u32> texels;
+    Draw([&] {
+        pass(orbs);
+        Vek::Graphics::FlushBatch();
+        GfxSurface* surface = nullptr;
+        if (target.GetTexture() && GfxSucceeded(target.GetTexture()->GetSurfaceLevel(0, &surface))) {
+            texels = ReadPixels(surface);
+            surface->Release();
+        }
+    });
+    const u32 w = target.GetTextureWidth(), h = target.GetTextureHeight();
+    ASSERT_EQ(texels.size(), size_t(w) * h);
+    for (const KryGUIBall* orb : orbs) {
+        const Vek::ClipRect shown = KryGUIBall::DiscTexels(KryGUIBall::LiquidUv(orb->m_LiquidSquare, target), w, h);
+        int clear = 0;
+        for (u32 y = u32(std::max(0.0f, shown.m_Top)); f32(y) < shown.m_Bottom && y < h; ++y)
+            for (u32 x = u32(std::max(0.0f, shown.m_Left)); f32(x) < shown.m_Right && x < w; ++x)
+                clear += (texels[size_t(y) * w + x] >> 24) != 0xFFu;
+        EXPECT_EQ(clear, 0) << orb->m_LiquidSquare;
+    }
 }
 
 // Held back, as while presents are paced, a frame of the bar draws both
