@@ -491,9 +491,13 @@ protected:
             if (!standing.ExitInView() || standing.m_State == Sight::kStunned) continue;
             if (Point m; standing.MonsterAtTheStairs(m) && fought < most) continue;
             // Once the walk back has taken the stairs, the next level's
-            // (where the hero stands) are not clicked.
+            // (where the hero stands) are not clicked. A monster can stand
+            // over their middle: the aims go round it over the stairs.
+            int aim = 0;
             ClickOn(display, pid, before, "KryEntranceObj", [&](const Sight& s, Point& p) {
-                p = s.m_Exit;
+                static constexpr Point kRound[] = {{0, 0}, {-30, 8}, {30, 8}, {0, 16}, {-20, -8}, {20, -8}};
+                const Point off = kRound[aim++ % std::size(kRound)];
+                p = {s.m_Exit.m_X + off.m_X, s.m_Exit.m_Y + off.m_Y};
                 return s.ExitInView() && Log().find("KryDungeon::ExitPlayer", before) == std::string::npos;
             });
             if (WaitForLog(pid, "KryDungeon::ExitPlayer", 4000, before)) return true;
