@@ -101,10 +101,12 @@ struct Sight {
         if (m_HasOnDoor || !m_Doors.empty()) p = m_HasOnDoor ? m_OnDoor : m_Doors.front();
         return m_HasOnDoor || !m_Doors.empty();
     }
-    // What the pointer is over ("" when nothing) and the hero's state (0
-    // when he stands), as the report gives them.
+    // What the pointer is over ("" when nothing), where it is, and the
+    // hero's state (0 when he stands), as the report gives them.
     std::string m_Hovered;
+    Point m_Cursor;
     int m_State = -1;
+    static constexpr int kStunned = 2;
     std::vector<Point> m_Monsters;
     // Their types, in the same order.
     std::vector<int> m_MonsterTypes;
@@ -139,6 +141,22 @@ struct Sight {
         constexpr int kMargin = 60;
         return m_HasExit && m_Exit.m_X >= kMargin && m_Exit.m_X < kDriverWidth - kMargin && m_Exit.m_Y >= kMargin &&
                m_Exit.m_Y < kDriverHeight - kMargin;
+    }
+    // A monster on or next to the stairs on, which a click on them would
+    // meet: the one in reach first, else the one the pointer over the stairs
+    // is on, else the nearest to them; false without one.
+    bool MonsterAtTheStairs(Point& at) const {
+        constexpr double kBeside = 100;
+        if (!m_HasExit) return false;
+        auto near = [&](const Point& m) { return Distance(m, m_Exit) < kBeside; };
+        if (auto r = std::find_if(m_InReach.begin(), m_InReach.end(), near); r != m_InReach.end())
+            return at = *r, true;
+        const bool overOne = m_Hovered.rfind("KryMonster", 0) == 0 && Distance(m_Cursor, m_Exit) < kBeside;
+        const Point from = overOne ? m_Cursor : m_Exit;
+        double best = overOne ? 1e9 : kBeside;
+        for (const Point& m : m_Monsters)
+            if (Distance(m, from) < best) best = Distance(m, from), at = m;
+        return best < (overOne ? 1e9 : kBeside);
     }
     // The nearest monster to the hero, in pixels (a large value without one).
     double NearestMonster(Point* where = nullptr) const {
@@ -228,6 +246,8 @@ protected:
                         sight.m_State = std::atoi(pair.c_str());
                     } else if (word == "hovered") {
                         sight.m_Hovered = pair;
+                    } else if (word == "cursor") {
+                        scaled(pair, sight.m_Cursor);
                     } else if (word == "on") {
                         sight.m_HasOn = scaled(pair, sight.m_On);
                     } else if (word == "back") {
@@ -361,13 +381,58 @@ protected:
     // up does not always take one as his target by himself, and stands
     // being beaten while the driver waits. The last report.
     Sight FightOff(const VirtualDisplay& display, pid_t pid, int timeoutMs) {
+        return Fight(display, pid, timeoutMs, [](const Sight& s, Point& p) {
+            return !s.m_InReach.empty() && (p = s.m_InReach.front(), true);
+        });
+    }
+    // The same for the monsters in reach and those on or next to the stairs
+    // on, whom a click on them would meet, until the level is left after
+    // the offset; the last report.
+    Sight FightAtTheStairs(const VirtualDisplay& display, pid_t pid, size_t from, int timeoutMs) {
+        return Fight(display, pid, timeoutMs, [&](const Sight& s, Point& p) {
+            if (Log().find("KryDungeon::ExitPlayer", from) != std::string::npos) return false;
+            return s.MonsterAtTheStairs(p) || (!s.m_InReach.empty() && (p = s.m_InReach.front(), true));
+        });
+    }
+    // Clicks the monster the target finds in each report anew (a stunned
+    // hero shakes the stun off first) until it finds none, the hero has
+    // fallen, or timeoutMs; the last report.
+    Sight Fight(const VirtualDisplay& display, pid_t pid, int timeoutMs,
+                const std::function<bool(const Sight&, Point&)>& target) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         auto any = [](const Sight&) { return true; };
         Sight s = WaitForSight(pid, Mark(), any, 2000);
-        while (s.m_Valid && !s.m_InReach.empty() && s.m_Values.m_Health > 0 &&
-               std::chrono::steady_clock::now() < end) {
-            ClickAt(display, pid, s.m_InReach.front());
+        Point p;
+        while (s.m_Valid && s.m_Values.m_Health > 0 && std::chrono::steady_clock::now() < end && target(s, p)) {
+            if (s.m_State == Sight::kStunned)
+                ShakeOffTheStun(display, pid, 30000);
+            else
+                ClickAt(display, pid, p);
             s = WaitForSight(pid, Mark(), any, 2000);
+        }
+        return s;
+    }
+    // A stunned hero stays so until the pointer has touched each of the
+    // stars that circle the middle of the view (most of the time some 200
+    // to 450 pixels out, half as far up and down): the pointer goes over
+    // points spread across that ring, a frame or more at each (a slow build
+    // draws a few a second), until a report during a round of them shows
+    // him stunned no more (at most timeoutMs); the last report.
+    Sight ShakeOffTheStun(const VirtualDisplay& display, pid_t pid, int timeoutMs) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        Sight s = WaitForSight(pid, Mark(), [](const Sight&) { return true; }, 2000);
+        for (int i = 0; s.m_Valid && s.m_State == Sight::kStunned && std::chrono::steady_clock::now() < end;) {
+            const size_t from = Mark();
+            std::string moves;
+            for (int k = 0; k < 12; ++k, ++i) {
+                const double a = i * 2.39996, r = 180 + std::fmod(i * 0.618034, 1.0) * 280;
+                const int x = std::clamp(int(kDriverWidth / 2 + r * std::sin(a)), 5, kDriverWidth - 5);
+                const int y = std::clamp(int((kDriverHeight - 100) / 2 + 0.6 * r * std::cos(a)), 5, kDriverHeight - 5);
+                moves += (k ? " " : "") + std::string("mousemove ") + std::to_string(x) + " " + std::to_string(y) +
+                         " sleep 0.12";
+            }
+            Tool(display, moves);
+            Keep(s, LatestSight(from));
         }
         return s;
     }
@@ -387,19 +452,32 @@ protected:
     // or the walk back onto them, leaves the level for the crosscut screen;
     // the reports after the offset lead there (the last before them when
     // none is whole). The way back to them can be long on a slow machine; a
-    // fight can lead over them before. False, saying why, when no way or
-    // click took them in 150 s.
+    // fight can lead over them before. A monster on or next to them is
+    // fought before they are clicked. False, saying why, when no way or click
+    // took them in 150 s, the fights (at most a minute of them) not counted.
     bool TakeTheStairs(const VirtualDisplay& display, pid_t pid, size_t before, const Sight& last, std::string& why) {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(150);
-        while (std::chrono::steady_clock::now() < giveUp) {
+        using Clock = std::chrono::steady_clock;
+        const auto giveUp = Clock::now() + std::chrono::seconds(150);
+        const Clock::duration most = std::chrono::seconds(60);
+        Clock::duration fought{};
+        auto fight = [&](auto&& how) {
+            const auto began = Clock::now();
+            how();
+            fought = std::min(fought + (Clock::now() - began), most);
+        };
+        while (Clock::now() < giveUp + fought) {
             // The walk back can lead the hero onto the stairs themselves.
             if (Log().find("KryDungeon::ExitPlayer", before) != std::string::npos) return true;
             const Sight now = LatestSight(before);
             const Sight& use = now.m_Valid ? now : last;
+            if (now.m_State == Sight::kStunned) {
+                fight([&] { ShakeOffTheStun(display, pid, 30000); });
+                continue;
+            }
             if (!use.ExitInView()) {
                 // Monsters that came up on the way are fought off first.
                 if (!now.m_InReach.empty()) {
-                    FightOff(display, pid, 20000);
+                    fight([&] { FightOff(display, pid, 20000); });
                     continue;
                 }
                 // Along the path to the stairs (and through the doors on it)
@@ -413,14 +491,23 @@ protected:
                     [&](const Sight& s) { return s.ExitInView() || Distance(s.m_HeroWorld, from) > 200; }, 3000);
                 continue;
             }
-            // The view scrolls with a walking hero: the stairs are aimed at
-            // once he stands, and clicked once the pointer is over them.
-            if (!LatestSight(before).m_InReach.empty()) FightOff(display, pid, 20000);
-            if (!Standing(pid, before, 10000).ExitInView()) continue;
+            // A monster in reach, on or next to the stairs (a click on them
+            // would meet him) is fought first. The view scrolls with a
+            // walking hero: the stairs are aimed at once he stands, and
+            // clicked once the pointer is over them.
+            if (Point m; !now.m_InReach.empty() || now.MonsterAtTheStairs(m))
+                fight([&] { FightAtTheStairs(display, pid, before, 30000); });
+            const Sight standing = Standing(pid, before, 10000);
+            if (!standing.ExitInView() || standing.m_State == Sight::kStunned) continue;
+            if (Point m; standing.MonsterAtTheStairs(m) && fought < most) continue;
             // Once the walk back has taken the stairs, the next level's
-            // (where the hero stands) are not clicked.
+            // (where the hero stands) are not clicked. A monster can stand
+            // over their middle: the aims go round it over the stairs.
+            int aim = 0;
             ClickOn(display, pid, before, "KryEntranceObj", [&](const Sight& s, Point& p) {
-                p = s.m_Exit;
+                static constexpr Point kRound[] = {{0, 0}, {-30, 8}, {30, 8}, {0, 16}, {-20, -8}, {20, -8}};
+                const Point off = kRound[aim++ % std::size(kRound)];
+                p = {s.m_Exit.m_X + off.m_X, s.m_Exit.m_Y + off.m_Y};
                 return s.ExitInView() && Log().find("KryDungeon::ExitPlayer", before) == std::string::npos;
             });
             if (WaitForLog(pid, "KryDungeon::ExitPlayer", 4000, before)) return true;
@@ -762,10 +849,19 @@ protected:
     // again while he has not gone); true once he left the level by them.
     bool TakeTheStairsBeside(const VekTest::VirtualDisplay& display, pid_t pid, size_t from) {
         auto left = [&] { return Log().find("KryDungeon::ExitPlayer", from) != std::string::npos; };
-        for (int click = 0; click < 8 && !left(); ++click) {
-            // A monster in reach is fought first.
-            if (!LatestSight(from).m_InReach.empty()) FightOff(display, pid, 20000);
-            if (!Standing(pid, from, 10000).ExitInView()) {
+        // A round whose fight left a monster at the stairs (at most that
+        // many) is no try of them.
+        for (int tries = 0, fights = 0; tries < 8 && !left();) {
+            // A monster in reach, on or next to the stairs (a click on them
+            // would meet him) is fought first, a stun shaken off.
+            if (Point m; !LatestSight(from).m_InReach.empty() || LatestSight(from).MonsterAtTheStairs(m))
+                FightAtTheStairs(display, pid, from, 30000);
+            if (LatestSight(from).m_State == Sight::kStunned) ShakeOffTheStun(display, pid, 30000);
+            const Sight standing = Standing(pid, from, 10000);
+            if (Point m; standing.MonsterAtTheStairs(m) && fights++ < 8) continue;
+            ++tries;
+            if (standing.m_State == Sight::kStunned) continue;
+            if (!standing.ExitInView()) {
                 WaitForSight(
                     pid, Mark(), [](const Sight& s) { return s.ExitInView(); }, 3000);
                 continue;

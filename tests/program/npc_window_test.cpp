@@ -412,6 +412,7 @@ TEST_F(NpcWindow, AnInsaneHeroHurtInTheLevelBuysHisHealthAtTheHealer) {
     VekTest::VirtualDisplay display("1280x800x24");
     if (!display.Started()) GTEST_SKIP() << "needs Xvfb, xwininfo, xdotool and xwd";
     m_Pid = StartToMenu(display, {{"KRY_DEV_MONSTERS", "406,413,406,413"},
+                                  {"KRY_DEV_SEED", "1"},
                                   {"KRY_DEV_AT_EXIT", "1"},
                                   {"KRY_DEV_HEALTH", "300"},
                                   {"KRY_DEV_REPORT", "1"}});

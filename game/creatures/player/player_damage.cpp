@@ -494,6 +494,9 @@ bool KryPlayerObj::Stun(KryDungObj* source, f32 time) {
     m_State = kStateStunned;
     if (KryCharacter* ch = Character()) ++ch->m_Statistics[2];
     const s32 n = s32(stars * time);
+    // A stun an act cut short still lies in the level, its time unlimited:
+    // the stars' layer would end that one and leave this one for good.
+    if (KryDungObj* old = m_Stun.Get()) dungeon->RemoveObject(old, 0);
     Vek::RefPtr<KryStunObj> stun(new KryStunObj);
     stun->Setup(this, f32(-n), 0.8f, 0.0f, -120.0f);
     m_Stun.Reset(stun.Get());

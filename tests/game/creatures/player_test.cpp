@@ -28,6 +28,7 @@
 #include "game/objects/kry_part_fx_obj.h"
 #include "game/objects/kry_shockwave.h"
 #include "game/objects/kry_skill_bubble.h"
+#include "game/objects/kry_stun_objs.h"
 #include "game/spells/kry_hero_spell_objects.h"
 #include "game/spells/kry_missile_obj.h"
 #include "game/spells/kry_spell_objects.h"
@@ -679,6 +680,27 @@ TEST_F(PlayerTest, SlowFreezePoisonAndStunTakeTheirValues) {
     EXPECT_TRUE(p->m_Stun.Get());
     EXPECT_FALSE(p->Stun(nullptr, 2.0f));
     m_Dungeon->RemoveObject(p->m_Stun.Get(), 0);
+    m_Dungeon->m_DeferredRelease.clear();
+    Frame(0.1f);
+    EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
+}
+
+// A hero taken out of his stun by an act before its stars were caught, then
+// stunned again, has one stun in the level: the stars' layer ends the one it
+// finds, which must be his.
+TEST_F(PlayerTest, AStunAfterOneCutShortLeavesTheHeroOneStun) {
+    KryPlayerObj* p = m_Obj.Get();
+    ASSERT_TRUE(p->Stun(nullptr, 2.0f));
+    p->m_State = KryPlayerObj::kStateActing;
+    p->m_Action = KryPlayerObj::kActionAttack;
+    ASSERT_TRUE(p->Stun(nullptr, 2.0f));
+    std::vector<KryStunObj*> stuns;
+    m_Dungeon->ForEachObject([&](KryDungObj* o) {
+        if (auto* s = Vek::VekCast<KryStunObj>(o); s && s->m_IsHero) stuns.push_back(s);
+    });
+    ASSERT_EQ(stuns.size(), 1u);
+    EXPECT_EQ(stuns[0], p->m_Stun.Get());
+    m_Dungeon->RemoveObject(stuns[0], 0);
     m_Dungeon->m_DeferredRelease.clear();
     Frame(0.1f);
     EXPECT_EQ(p->m_State, KryPlayerObj::kStateStanding);
