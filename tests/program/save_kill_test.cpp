@@ -202,6 +202,8 @@ TEST_F(SaveKill, AKillWhileSavingContinuesFromTheLastCompleteSave) {
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
             log = Log();
         }
+        // A round that meant the stairs and found none says so.
+        if (stairs && !exitSeen) std::printf("round %d: the stairs were not in view\n", round);
         const int delay = exitSeen ? 4 * drawn : drawn;
         if (exitSeen) {
             next.m_Level = std::to_string(std::atoi(now.m_Level.c_str()) + 1);
@@ -558,8 +560,9 @@ TEST_F(SaveKillAtPoints, AKillWhileSavingAtEachPointContinuesFromTheLastComplete
                 << Log().substr(mark);
             // A hero's first visit shows the crosscut's intro first; then
             // the screen reports twice a second.
-            if (WaitForLog(m_Pid, "KryCrosscutScreen -> the intro begins", 5000, mark))
+            if (WaitForLog(m_Pid, "KryCrosscutScreen -> the intro begins", 5000, mark)) {
                 ASSERT_TRUE(WaitForLog(m_Pid, "KryCrosscutScreen -> the intro is ", 60000, mark)) << Log().substr(mark);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(3000));
             found = Log().find("KryDev -> crosscut go down at ", mark) != std::string::npos ? before : after;
         } else if (point.m_Point == SavePoint::kSummary) {
