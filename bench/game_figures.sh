@@ -216,7 +216,7 @@ for key in "${runs[@]}"; do
         r[start-peer]+=" $f"
         for who in window town crosscut; do
             g=$(value "GAMESTART 2" total "$out/$key-$who$i.txt") e=$(value "GAMESTART 2" entered "$out/$key-$who$i.txt")
-            echo "    a later start into the $who: the pedestal's click through the select screen to the screen" \
+            echo "    a later start into the ${who/window/level}: the pedestal's click through the select screen to the screen" \
                  "${g:-?} s (its enter to the screen ${e:-?} s); the peer from its start to its first drawn map ${f:-?} s"
             r[start-$who]+=" $g" r[enter-$who]+=" $e"
         done
